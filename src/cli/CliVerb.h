@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// One verb of quillmark-cli ("info", "export" ...). Verbs register themselves with a static
+// CliVerbRegistration in their own file.
+struct CliVerb
+{
+    QString name;
+    QString synopsis;    // "info SITE.wss [--json]"
+    QString description; // one line
+    // Runs the verb with the arguments after its name; returns the process exit code.
+    std::function<int(const QStringList &args)> run;
+};
+
+// Exit codes shared by the verbs.
+enum CliExit {
+    ExitOk = 0,
+    ExitFailed = 1,
+    ExitLoadFailed = 2,
+    ExitWriteFailed = 3,
+    ExitUsage = 64,
+};
+
+QList<CliVerb> &CliVerbs();
+
+struct CliVerbRegistration
+{
+    explicit CliVerbRegistration(CliVerb verb) { CliVerbs().append(std::move(verb)); }
+};
+
+// Writes text and a line end to stdout or stderr.
+void CliOut(const QString &text);
+void CliErr(const QString &text);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class TXMLWebComponent;
+
+// Services the model and the writers call but cannot provide themselves, because they need
+// QtGui (pictures, fonts) or the rich text component. The render and richtext libraries
+// implement them; a program installs them at start-up (InstallRenderServices(),
+// InstallRichTextServices()). Until one is installed, the caller gets nullptr and falls back
+// to what it can do without (a missing picture, an element left as it was).
+
+// Pictures: reading sizes and drawing the elements that become GIF pictures.
+class TPictureServices
+{
+public:
+    virtual ~TPictureServices() = default;
+    // Size from the picture's header; false when the file is not a readable picture.
+    virtual bool ImageSize(const QString &path, int &width, int &height) = 0;
+    // Shape, rounded rectangle and ellipse elements into one GIF at path.
+    virtual void RenderShapeGif(TXMLWebComponent &element, const QString &path) = 0;
+    // Navigation bar buttons into folder; returns the common start of their file names.
+    virtual QString RenderNavBarGifs(TXMLWebComponent &element, const QString &folder) = 0;
+    // Art text into one GIF at path.
+    virtual void RenderArtTextGif(TXMLWebComponent &element, const QString &path) = 0;
+    // The editing view's grid tile: size x size, white (transparent), a one-pixel line of
+    // colour (0x00bbggrr) along the top and left edges, written as a GIF at path.
+    virtual void MakeGridTile(int size, std::uint32_t colour, const QString &path) = 0;
+};
+
+// Rich text: the text component behind text, marquee and table elements.
+class TRichTextServices
+{
+public:
+    virtual ~TRichTextServices() = default;
+    // First-version import: data is the decoded rich text of the old format (may be empty);
+    // stores the three cached texts into element. defaultTextColour is 0x00bbggrr.
+    virtual bool ImportV1Text(TXMLWebComponent &element, const QByteArray &data,
+                              std::uint32_t defaultTextColour)
+        = 0;
+    // Text shown as a picture: the element's text formatted to its width into a GIF at path.
+    virtual bool RenderTextPicture(TXMLWebComponent &element, const QString &path) = 0;
+};
+
+TPictureServices *PictureServices();
+void SetPictureServices(TPictureServices *services); // not owned; nullptr uninstalls
+TRichTextServices *RichTextServices();
+void SetRichTextServices(TRichTextServices *services);
