@@ -1,0 +1,396 @@
+#include "gwCommonFunc.h"
+
+#include "gwErrors.h"
+#include "gwMessages.h"
+#include "gwServices.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#include <atomic>
+
+// ---- Names ---------------------------------------------------------------------------------
+
+namespace {
+constexpr std::uint32_t kNameCodeCount = 0x2000000; // 32^5
+
+bool isSeparator(QChar c)
+{
+    return c == u'/' || c == u'\\';
+}
+
+// Length of a drive prefix "X:" at the start of path (2), else 0.
+int drivePrefixLength(const QString &path)
+{
+    return path.size() >= 2 && path[1] == u':' && path[0].isLetter() && path[0].unicode() < 128 ? 2
+                                                                                                : 0;
+}
+
+// Index just after the last separator of the path's folder part.
+int fileNameStart(const QString &path)
+{
+    for (int i = path.size() - 1; i >= 0; --i)
+        if (isSeparator(path[i]))
+            return i + 1;
+    return drivePrefixLength(path);
+}
+} // namespace
+
+QString NameCode(std::uint32_t value)
+{
+    static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+    QString code(5, u'0');
+    for (int i = 4; i >= 0; --i) {
+        code[i] = QLatin1Char(digits[value & 31]);
+        value >>= 5;
+    }
+    return code;
+}
+
+QString GenerateName(const QString &folder, const QString &prefix, const QString &suffix)
+{
+    const QString base = IncludeTrailingBackslash(folder) + prefix;
+    const std::uint32_t start = QRandomGenerator::global()->bounded(kNameCodeCount);
+    std::uint32_t r = start;
+    for (;;) {
+        r = (r + 1) % kNameCodeCount;
+        const QString candidate = base + NameCode(r) + suffix;
+        const QFileInfo info(candidate);
+        if (!info.exists() && !info.isSymLink())
+            return candidate;
+        if (r == start)
+            throw EQuillError(QStringLiteral("GenerateName Error!"));
+    }
+}
+
+QString TickName(const QString &prefix, const QString &suffix)
+{
+    static std::atomic<qint64> last {0};
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    qint64 previous = last.load();
+    qint64 value;
+    do {
+        value = now > previous ? now : previous + 1;
+    } while (!last.compare_exchange_weak(previous, value));
+    return prefix + QString::number(value) + suffix;
+}
+
+QString NextNumberedName(const QString &name)
+{
+    const qsizetype dot = name.indexOf(u'.');
+    QString base = dot < 0 ? name : name.left(dot);
+    const QString ext = dot < 0 ? QString() : name.mid(dot);
+    qsizetype digitsStart = base.size();
+    while (digitsStart > 0 && base[digitsStart - 1] >= u'0' && base[digitsStart - 1] <= u'9')
+        --digitsStart;
+    // Decimal increment on the text itself, so that any number of digits works.
+    QString number = base.mid(digitsStart);
+    base.truncate(digitsStart);
+    if (number.isEmpty())
+        number = QStringLiteral("0");
+    qsizetype i = number.size() - 1;
+    while (i >= 0 && number[i] == u'9')
+        number[i--] = u'0';
+    if (i < 0)
+        number.prepend(u'1');
+    else
+        number[i] = QChar(number[i].unicode() + 1);
+    while (number.size() > 1 && number[0] == u'0')
+        number.remove(0, 1);
+    return base + number + ext;
+}
+
+bool IsValidFileName(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (QStringView(u"\"*/:<>?\\|").contains(c))
+            return false;
+    return true;
+}
+
+bool IsCleanFileName(const QString &text)
+{
+    return !text.isEmpty() && CleanFileName(text) == text;
+}
+
+QString CleanFileName(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result)
+        if (c.unicode() < 32 || c.unicode() == 127 || QStringView(u"\\/:*?\"<>|").contains(c))
+            c = u'_';
+    if (result.isEmpty() || result == u"." || result == u"..")
+        result = QString(qMax<qsizetype>(result.size(), 1), u'_');
+    return result;
+}
+
+bool PathInsideFolder(const QString &folder, const QString &path)
+{
+    const QString root = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    const QString target = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    if (target == root)
+        return true;
+    const QString prefix = root.endsWith(u'/') ? root : root + u'/';
+    return target.startsWith(prefix);
+}
+
+// ---- Files and folders -----------------------------------------------------------------------
+
+qint64 FileSizeOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowMessageBox(QStringLiteral("Fatal Error: Cannot open ") + path
+                       + QStringLiteral(" (binary)"));
+        return 0;
+    }
+    return file.size();
+}
+
+QString BytesToBase64Text(const QByteArray &bytes)
+{
+    const QByteArray encoded = bytes.toBase64();
+    QByteArray out;
+    out.reserve(encoded.size() + encoded.size() / 76 * 2 + 2);
+    for (qsizetype i = 0; i < encoded.size(); i += 76) {
+        if (i > 0)
+            out.append("\r\n", 2);
+        out.append(encoded.constData() + i, qMin<qsizetype>(76, encoded.size() - i));
+    }
+    return QString::fromLatin1(out);
+}
+
+QByteArray Base64TextToBytes(const QString &text)
+{
+    QByteArray clean;
+    clean.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '+'
+            || u == '/' || u == '=')
+            clean.append(char(u));
+    }
+    return QByteArray::fromBase64(clean);
+}
+
+QString FileToBase64Text(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EQuillError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    return BytesToBase64Text(file.readAll());
+}
+
+void Base64TextToFile(const QString &text, const QString &path)
+{
+    QSaveFile file(path);
+    const QByteArray bytes = Base64TextToBytes(text);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EQuillError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+}
+
+bool FileExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool DirectoryExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+bool PathExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+bool ForceDirectories(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    return QDir().mkpath(path) && DirectoryExists(path);
+}
+
+QString IncludeTrailingBackslash(const QString &path)
+{
+    if (!path.isEmpty() && isSeparator(path.back()))
+        return path;
+    return path + u'/';
+}
+
+QString ExcludeTrailingBackslash(const QString &path)
+{
+    if (path.isEmpty() || !isSeparator(path.back()))
+        return path;
+    if (path.size() == 1)
+        return path; // "/"
+    if (path.size() == 3 && drivePrefixLength(path) == 2)
+        return path; // "C:\"
+    return path.left(path.size() - 1);
+}
+
+QString ExtractFileName(const QString &path)
+{
+    return path.mid(fileNameStart(path));
+}
+
+QString ExtractFilePath(const QString &path)
+{
+    return path.left(fileNameStart(path));
+}
+
+QString ExtractFileExt(const QString &path)
+{
+    const QString name = ExtractFileName(path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+QString FileNameWithoutExt(const QString &path)
+{
+    const QString name = ExtractFileName(path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.left(dot);
+}
+
+QString ChangeFileExt(const QString &path, const QString &ext)
+{
+    const int start = fileNameStart(path);
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return (dot >= start ? path.left(dot) : path) + ext;
+}
+
+QStringList ListSubfolders(const QString &folder, bool fullPaths)
+{
+    const QDir dir(folder);
+    QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    if (fullPaths)
+        for (QString &name : names)
+            name = IncludeTrailingBackslash(folder) + name;
+    return names;
+}
+
+QStringList FindFiles(const QString &folder, const QString &mask, bool recursive)
+{
+    QStringList result;
+    const QDir dir(folder);
+    const QString base = ExcludeTrailingBackslash(folder) + u'/';
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        if (name.endsWith(mask, Qt::CaseInsensitive))
+            result.append(base + name);
+    if (recursive)
+        for (const QString &sub : dir.entryList(
+                 QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name))
+            result += FindFiles(base + sub, mask, true);
+    return result;
+}
+
+void DeleteFolderTree(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        QFile::remove(ExcludeTrailingBackslash(path)); // the link, never what it points to
+        return;
+    }
+    QDir(path).removeRecursively();
+}
+
+// ---- Colours -----------------------------------------------------------------------------
+
+QString ColorToHtml(TColor colour)
+{
+    if (colour == kNoColor)
+        return QString();
+    const auto hex
+        = [](unsigned v) { return QStringLiteral("%1").arg(v & 0xff, 2, 16, QChar(u'0')); };
+    return u'#' + hex(colour) + hex(colour >> 8) + hex(colour >> 16);
+}
+
+TColor HtmlToColor(const QString &text)
+{
+    if (text.size() <= 6 || text == u"transparent")
+        return kNoColor;
+    const QString lower = text.toLower();
+    const auto part = [&](int from) { return lower.mid(from, 2).toUInt(nullptr, 16) & 0xff; };
+    return RGBColor(int(part(1)), int(part(3)), int(part(5)));
+}
+
+// ---- Pictures ------------------------------------------------------------------------------
+
+bool GetImageSize(const QString &path, int &width, int &height)
+{
+    TPictureServices *pictures = PictureServices();
+    if (pictures && pictures->ImageSize(path, width, height))
+        return true;
+    width = 50;
+    height = 50;
+    ShowMessageBox(QStringLiteral("Invalid image file type or with wrong extension."));
+    return false;
+}
+
+bool MakeGridTile(int size, TColor colour)
+{
+    TPictureServices *pictures = PictureServices();
+    if (!pictures || size <= 0)
+        return false;
+    try {
+        pictures->MakeGridTile(size, colour, GridTilePath());
+    } catch (const EQuillError &) {
+        return false;
+    }
+    return FileExists(GridTilePath());
+}
+
+// ---- Texts of the component folder ---------------------------------------------------------
+
+QString ComponentFileText(const QString &relativePath)
+{
+    const QString path = ComponentFolder() + relativePath;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EQuillError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    return QString::fromUtf8(file.readAll());
+}
+
+QString DefaultCssText()
+{
+    return ComponentFileText(QStringLiteral("default.css"));
+}
+
+QString BgSoundScript()
+{
+    // Kept for the whole run once read.
+    static QString text;
+    static bool loaded = false;
+    if (!loaded) {
+        text = ComponentFileText(QStringLiteral("JavaScripts/bgsound.js"));
+        loaded = true;
+    }
+    return text;
+}
+
+QString SlideShowScript()
+{
+    return ComponentFileText(QStringLiteral("JavaScripts/slideshow.js"));
+}
+
+QString IFrameScript(bool firstPart)
+{
+    const QString text = ComponentFileText(QStringLiteral("JavaScripts/iframe.js"));
+    const qsizetype split = text.indexOf(QStringLiteral("==="));
+    if (split < 0)
+        return firstPart ? text : QString();
+    return firstPart ? text.left(split) : text.mid(split + 3);
+}
