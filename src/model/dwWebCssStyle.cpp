@@ -23,42 +23,6 @@ void setAttrText(pugi::xml_node node, const char *name, const QString &value)
     attr.set_value(value.toUtf8().constData());
 }
 
-// #rrggbb <-> 0x00bbggrr, as the document stores colours.
-QString colourToHtml(std::uint32_t colour)
-{
-    if (colour == kCssNoColour)
-        return {};
-    return QStringLiteral("#%1%2%3")
-        .arg(colour & 0xff, 2, 16, QLatin1Char('0'))
-        .arg((colour >> 8) & 0xff, 2, 16, QLatin1Char('0'))
-        .arg((colour >> 16) & 0xff, 2, 16, QLatin1Char('0'));
-}
-
-std::uint32_t htmlToColour(const QString &text)
-{
-    if (text.size() <= 6 || text == QLatin1String("transparent"))
-        return kCssNoColour;
-    const QString lower = text.toLower();
-    const std::uint32_t red = lower.mid(1, 2).toUInt(nullptr, 16);
-    const std::uint32_t green = lower.mid(3, 2).toUInt(nullptr, 16);
-    const std::uint32_t blue = lower.mid(5, 2).toUInt(nullptr, 16);
-    return red | (green << 8) | (blue << 16);
-}
-
-// photo.jpg -> photo1.jpg, style1 -> style2.
-QString nextNumberedName(const QString &name)
-{
-    const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    QString base = dot < 0 ? name : name.left(dot);
-    const QString ext = dot < 0 ? QString() : name.mid(dot);
-    qsizetype digits = base.size();
-    while (digits > 0 && base.at(digits - 1).isDigit() && base.at(digits - 1).unicode() < 128)
-        --digits;
-    const qulonglong n = base.mid(digits).toULongLong();
-    base.truncate(digits);
-    return base + QString::number(n + 1) + ext;
-}
-
 pugi::xml_node stateNode(pugi::xml_node rule, int state)
 {
     if (state < 0 || state >= int(kStateNames.size()))
@@ -77,8 +41,8 @@ bool hasDecoration(const QString &style)
 
 bool anySet(const TCssFontInfo &s)
 {
-    return !s.fontname.isEmpty() || s.size != 0 || s.color != kCssNoColour
-        || s.bgcolor != kCssNoColour || hasDecoration(s.style);
+    return !s.fontname.isEmpty() || s.size != 0 || s.color != kNoColor
+        || s.bgcolor != kNoColor || hasDecoration(s.style);
 }
 
 } // namespace
@@ -110,8 +74,8 @@ void TXMLWebCssObject::ReadState(int state, TCssFontInfo &settings) const
     bool ok = false;
     const int size = attrText(node, "fontsize").trimmed().toInt(&ok);
     settings.size = ok ? size : 0;
-    settings.color = htmlToColour(attrText(node, "fontcolor"));
-    settings.bgcolor = htmlToColour(attrText(node, "bgcolor"));
+    settings.color = HtmlToColor(attrText(node, "fontcolor"));
+    settings.bgcolor = HtmlToColor(attrText(node, "bgcolor"));
 }
 
 TCssFontInfo TXMLWebCssObject::ReadState(int state) const
@@ -129,8 +93,8 @@ void TXMLWebCssObject::WriteState(int state, const TCssFontInfo &settings)
     setAttrText(node, "fontname", settings.fontname);
     setAttrText(node, "fontstyle", settings.style);
     setAttrText(node, "fontsize", QString::number(settings.size));
-    setAttrText(node, "fontcolor", colourToHtml(settings.color));
-    setAttrText(node, "bgcolor", colourToHtml(settings.bgcolor));
+    setAttrText(node, "fontcolor", ColorToHtml(settings.color));
+    setAttrText(node, "bgcolor", ColorToHtml(settings.bgcolor));
 }
 
 bool TXMLWebCssObject::SameAs(const TXMLWebCssObject &other) const
@@ -166,10 +130,10 @@ QString TXMLWebCssObject::CssText() const
             text += QLatin1String("font-family:") + s.fontname + QLatin1Char(';');
         if (s.size != 0)
             text += QLatin1String("font-size:") + QString::number(s.size) + QLatin1String("px;");
-        if (s.color != kCssNoColour)
-            text += QLatin1String("color:") + colourToHtml(s.color) + QLatin1Char(';');
-        if (s.bgcolor != kCssNoColour)
-            text += QLatin1String("background:") + colourToHtml(s.bgcolor) + QLatin1Char(';');
+        if (s.color != kNoColor)
+            text += QLatin1String("color:") + ColorToHtml(s.color) + QLatin1Char(';');
+        if (s.bgcolor != kNoColor)
+            text += QLatin1String("background:") + ColorToHtml(s.bgcolor) + QLatin1Char(';');
         if (hasDecoration(s.style)) {
             text += QLatin1String("text-decoration:");
             for (const auto &[letter, word] : decorations) {
@@ -293,7 +257,7 @@ void TXMLWebCssStyle::MergeStyles(pugi::xml_node otherCss)
                 present = true;
                 break;
             }
-            name = nextNumberedName(name);
+            name = NextNumberedName(name);
         }
         if (present)
             continue;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "gwCommonFunc.h"
+
 #include <QString>
 
 #include <pugixml.hpp>
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -12,14 +13,12 @@
 // decoration of links in their four states. It lives in the site document as the `css`
 // element, one `a` child per rule with `link`, `hover`, `active` and `visited` children.
 
-// The settings of one link state. Colours are 0x00bbggrr; kCssNoColour means "not set".
-inline constexpr std::uint32_t kCssNoColour = 0x1FFFFFFF;
-
+// The settings of one link state; kNoColor and empty texts mean "not set".
 struct TCssFontInfo
 {
     int size = 0; // pixels; 0 = not set
-    std::uint32_t color = kCssNoColour;
-    std::uint32_t bgcolor = kCssNoColour;
+    TColor color = kNoColor;
+    TColor bgcolor = kNoColor;
     QString fontname;
     QString style; // decoration letters: N none, U underline, T line-through, L overline, B blink
 
