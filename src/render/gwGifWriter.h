@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+// Writing GIF89a pictures with giflib. Every renderer saves through here.
+struct TGifOptions
+{
+    std::optional<QRgb> key; // the transparent colour; always kept exact
+    bool dither = false;     // error diffusion when the palette has to be reduced
+};
+
+QByteArray EncodeGif(const QImage &image, const TGifOptions &options = {});
+
+// Encodes in memory and then replaces path in one step, so a failed write leaves any older
+// file intact. Throws EQuillError with the reason when the picture cannot be written.
+void SaveGif(const QImage &image, const QString &path, const TGifOptions &options = {});
