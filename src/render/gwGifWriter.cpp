@@ -53,7 +53,7 @@ QByteArray EncodeGif(const QImage &image, const TGifOptions &options)
     bool ok = EGifPutScreenDesc(gif, indexed.width, indexed.height, bits, 0, map) == GIF_OK;
     if (ok) {
         GraphicsControlBlock gcb{};
-        gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
+        gcb.DisposalMode = 0; // a single frame: no disposal
         gcb.DelayTime = 0;
         gcb.TransparentColor = indexed.keyIndex >= 0 ? indexed.keyIndex : NO_TRANSPARENT_COLOR;
         GifByteType ext[4];

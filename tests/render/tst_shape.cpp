@@ -172,7 +172,7 @@ private slots:
         }
     }
 
-    void gradientRespectsCanvasClip()
+    void gradientKeepsCanvasClip()
     {
         QImage canvas(50, 50, QImage::Format_RGB32);
         canvas.fill(Qt::white);
