@@ -47,14 +47,14 @@ void TWebShape::LoadFromAttrs(TElementAttrs e)
     if (const int r = e.Number("radius"))
         radius = r;
     fillstyle = e.Number("fillstyle");
-    fromcolor = ColorTextToRef(e.Text("fromcolor"));
+    fromcolor = HtmlToColor(e.Text("fromcolor"));
     if (!e.Text("tocolor").isEmpty())
-        tocolor = ColorTextToRef(e.Text("tocolor"));
+        tocolor = HtmlToColor(e.Text("tocolor"));
     spborder = e.Number("spborder");
     if (const int w = e.Number("borderwidth"))
         borderwidth = w;
     if (!e.Text("bordercolor").isEmpty())
-        bordercolor = ColorTextToRef(e.Text("bordercolor"));
+        bordercolor = HtmlToColor(e.Text("bordercolor"));
     shapetype = e.Number("shapetype");
 }
 

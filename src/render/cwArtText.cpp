@@ -1,0 +1,149 @@
+#include "cwArtText.h"
+
+#include "gwFonts.h"
+#include "gwGifWriter.h"
+#include "gwPictureIO.h"
+
+namespace {
+
+// Attributes read only when present keep the previous value otherwise.
+void readIfPresent(const TElementAttrs &e, const char *name, int &value)
+{
+    if (e.Has(name))
+        value = e.Number(name);
+}
+void readIfPresent(const TElementAttrs &e, const char *name, TColor &value)
+{
+    if (e.Has(name))
+        value = TColor(e.Number(name));
+}
+
+} // namespace
+
+void TArtText::LoadFromNode(pugi::xml_node node, const QString &workFolder)
+{
+    LoadFromAttrs(TElementAttrs(node), workFolder);
+}
+
+void TArtText::LoadFromAttrs(TElementAttrs e, const QString &workFolder)
+{
+    TTextEffect &fx = effect;
+    readIfPresent(e, "Alpha", fx.Alpha);
+    fx.Blur = e.Number("Blur");
+    fx.Noise = e.Number("Noise");
+    fx.Spray = e.Number("Spray");
+    fx.Angle = e.Number("Angle");
+    fx.Outline = e.Number("Outline") != 0;
+    fx.HorzMirror = e.Number("HorzMirror") != 0;
+    fx.VertMirror = e.Number("VertMirror") != 0;
+    fx.Shadow = e.Number("Shadow") != 0;
+    readIfPresent(e, "ShadowAlpha", fx.ShadowAlpha);
+    readIfPresent(e, "ShadowBlur", fx.ShadowBlur);
+    readIfPresent(e, "ShadowColor", fx.ShadowColor);
+    readIfPresent(e, "ShadowOffsetX", fx.ShadowOffsetX);
+    readIfPresent(e, "ShadowOffsetY", fx.ShadowOffsetY);
+    fx.Gradual = e.Number("Gradual") != 0;
+    fx.GradualStyle = e.Number("GradualStyle");
+    readIfPresent(e, "GradualStartColor", fx.GradualStartColor);
+    readIfPresent(e, "GradualEndColor", fx.GradualEndColor);
+    fx.Texture = e.Number("Texture") != 0;
+    fx.TextureMode = e.Number("TextureMode");
+
+    fontName = e.Text("fontname");
+    fontSize = e.Number("fontsize");
+    fontColor = TColor(e.Number("fontcolor"));
+    fontStyle = e.Number("fontstyle");
+    bgColor = TColor(e.Number("textbgcolor"));
+    text = e.Text("text");
+
+    m_texture = QImage();
+    const QString stored = e.Text("TexturePicture");
+    if (fx.Texture && !stored.isEmpty()) {
+        texturePath = stored;
+        if (!FileExists(texturePath)) {
+            // The project carries the texture; put it back into the work folder under its
+            // own (cleaned) file name.
+            const QString folder = workFolder.isEmpty() ? WorkFolder() : workFolder;
+            texturePath = IncludeTrailingBackslash(folder) + CleanFileName(ExtractFileName(stored));
+            const QString data = e.Text("PictureData");
+            if (!data.trimmed().isEmpty() && !folder.isEmpty())
+                Base64TextToFile(data, texturePath);
+        }
+        if (FileExists(texturePath))
+            m_texture = LoadPicture(texturePath);
+    }
+}
+
+void TArtText::SaveToAttrs(TElementAttrs e) const
+{
+    const TTextEffect &fx = effect;
+    e.SetNumber("Alpha", fx.Alpha);
+    e.SetNumber("Blur", fx.Blur);
+    e.SetNumber("Noise", fx.Noise);
+    e.SetNumber("Spray", fx.Spray);
+    e.SetNumber("Angle", fx.Angle);
+    e.SetNumber("Outline", fx.Outline);
+    e.SetNumber("HorzMirror", fx.HorzMirror);
+    e.SetNumber("VertMirror", fx.VertMirror);
+    e.SetNumber("Shadow", fx.Shadow);
+    e.SetNumber("ShadowAlpha", fx.ShadowAlpha);
+    e.SetNumber("ShadowBlur", fx.ShadowBlur);
+    e.SetNumber("ShadowColor", fx.ShadowColor);
+    e.SetNumber("ShadowOffsetX", fx.ShadowOffsetX);
+    e.SetNumber("ShadowOffsetY", fx.ShadowOffsetY);
+    e.SetNumber("Gradual", fx.Gradual);
+    e.SetNumber("GradualStyle", fx.GradualStyle);
+    e.SetNumber("GradualStartColor", fx.GradualStartColor);
+    e.SetNumber("GradualEndColor", fx.GradualEndColor);
+    e.SetNumber("Texture", fx.Texture);
+    e.SetNumber("TextureMode", fx.TextureMode);
+    e.SetText("fontname", fontName);
+    e.SetNumber("fontsize", fontSize);
+    e.SetNumber("fontcolor", fontColor);
+    e.SetNumber("fontstyle", fontStyle);
+    e.SetNumber("textbgcolor", bgColor);
+    e.SetText("text", text);
+    if (fx.Texture) {
+        e.SetText("TexturePicture", texturePath);
+        if (FileExists(texturePath))
+            e.SetText("PictureData", FileToBase64Text(texturePath));
+    } else {
+        e.Remove("TexturePicture");
+        e.Remove("PictureData");
+    }
+}
+
+QImage TArtText::drawn() const
+{
+    return RenderTextEffects(text, MakeFont(fontName, fontSize, fontStyle),
+                             ColorRefToRgb(fontColor), effect, m_texture);
+}
+
+QSize TArtText::Measure() const
+{
+    return drawn().size() + QSize(2, 2);
+}
+
+void TArtText::DrawAt(QPainter &canvas, const QPoint &point) const
+{
+    canvas.drawImage(point, drawn());
+}
+
+QImage TArtText::RenderBitmap() const
+{
+    const QImage letters = drawn();
+    QImage bitmap(letters.size() + QSize(2, 2), QImage::Format_RGB32);
+    bitmap.fill(ColorRefToRgb(bgColor));
+    QPainter p(&bitmap);
+    p.drawImage(1, 1, letters);
+    return bitmap;
+}
+
+bool TArtText::RenderGif(const QString &path) const
+{
+    TGifOptions options;
+    options.key = ColorRefToRgb(bgColor);
+    options.dither = true;
+    SaveGif(RenderBitmap(), path, options);
+    return true;
+}

@@ -1,0 +1,214 @@
+#include "cwNavBar.h"
+
+#include "gwErrors.h"
+#include "gwFonts.h"
+#include "gwGifWriter.h"
+#include "gwPictureIO.h"
+
+#include <QFontMetrics>
+
+namespace {
+
+QImage loadQuietly(const QString &path, bool &isGif)
+{
+    isGif = false;
+    if (path.isEmpty() || !FileExists(path))
+        return {};
+    try {
+        QImage image = LoadPicture(path);
+        isGif = IsGifPicture(path);
+        return image;
+    } catch (const EQuillError &) {
+        return {};
+    }
+}
+
+// A picture with transparency drawn stretched with its transparent pixels left out: what is
+// at least half opaque is drawn opaque, the rest not at all, so no key colour bleeds in.
+QImage withHardEdges(const QImage &picture)
+{
+    if (!picture.hasAlphaChannel())
+        return picture;
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            row[x] = qAlpha(row[x]) >= 128 ? (row[x] | 0xff000000u) : 0u;
+    }
+    return out;
+}
+
+} // namespace
+
+void TNavBar::MoveUp(int index)
+{
+    if (index > 0 && index < Count())
+        m_buttons.swapItemsAt(index, index - 1);
+}
+
+void TNavBar::MoveDown(int index)
+{
+    if (index >= 0 && index < Count() - 1)
+        m_buttons.swapItemsAt(index, index + 1);
+}
+
+int TNavBar::ButtonWidth() const
+{
+    return m_normal.isNull() ? m_buttonWidth : m_normal.width();
+}
+
+int TNavBar::ButtonHeight() const
+{
+    return m_normal.isNull() ? m_buttonHeight : m_normal.height();
+}
+
+QSize TNavBar::BarSize() const
+{
+    if (m_vertical)
+        return QSize(ButtonWidth(), (ButtonHeight() + m_spacing) * Count());
+    return QSize((ButtonWidth() + m_spacing) * Count(), ButtonHeight());
+}
+
+void TNavBar::SetFont(const QString &name, int points, TColor colour, int style)
+{
+    m_fontName = name;
+    m_fontSize = points;
+    m_fontColor = colour;
+    m_fontStyle = style;
+}
+
+void TNavBar::SetMargins(int horizontal, int vertical)
+{
+    m_horMargin = horizontal;
+    m_verMargin = vertical;
+}
+
+void TNavBar::SetNormalPicture(const QString &path)
+{
+    m_normal = QImage();
+    m_normalPath = path;
+    m_normal = loadQuietly(path, m_normalIsGif);
+}
+
+void TNavBar::SetMouseOverPicture(const QString &path)
+{
+    m_mouseOver = QImage();
+    m_mouseOverPath = path;
+    if (FileExists(path))
+        m_mouseOver = loadQuietly(path, m_mouseOverIsGif);
+    else if (FileExists(m_normalPath))
+        m_mouseOver = loadQuietly(m_normalPath, m_mouseOverIsGif);
+}
+
+void TNavBar::LoadFromAttrs(TElementAttrs e)
+{
+    m_buttonWidth = e.Number("navwidth");
+    m_buttonHeight = e.Number("navheight");
+    m_spacing = e.Number("navspace");
+    m_vertical = e.Number("navstyle") != 0;
+    m_horMargin = e.Number("hormargin");
+    m_verMargin = e.Number("vermargin");
+    SetFont(e.Text("fontname"), e.Number("fontsize"), TColor(e.Number("fontcolor")),
+            e.Number("fontstyle"));
+    m_activeColor = TColor(e.Number("activecolor"));
+    SetNormalPicture(e.Text("normalimage"));
+    SetMouseOverPicture(e.Text("mouseoverimage"));
+    m_soundPath = e.Text("mouseoversound");
+    Clear();
+    const int count = e.Number("navcount");
+    for (int i = 0; i < count; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        TNavBarRecord r;
+        r.caption = e.Text("navtext" + n);
+        r.link = e.Text("navurl" + n);
+        r.target = e.Text("navtarget" + n);
+        r.state = e.Number("navstate" + n);
+        r.currentState = r.state;
+        Add(r);
+    }
+}
+
+void TNavBar::SaveToAttrs(TElementAttrs e) const
+{
+    const QSize size = BarSize();
+    e.SetNumber("width", size.width());
+    e.SetNumber("height", size.height());
+    e.SetText("fontname", m_fontName);
+    e.SetNumber("fontsize", m_fontSize);
+    e.SetNumber("fontcolor", m_fontColor);
+    e.SetNumber("fontstyle", m_fontStyle);
+    e.SetNumber("activecolor", m_activeColor);
+    e.SetNumber("navspace", m_spacing);
+    e.SetNumber("navstyle", m_vertical ? 1 : 0);
+    e.SetNumber("hormargin", m_horMargin);
+    e.SetNumber("vermargin", m_verMargin);
+    e.SetNumber("navwidth", ButtonWidth());
+    e.SetNumber("navheight", ButtonHeight());
+    e.SetText("normalimage", m_normalPath);
+    e.SetText("mouseoverimage", m_mouseOverPath);
+    e.SetText("mouseoversound", m_soundPath);
+    e.SetNumber("navcount", Count());
+    for (int i = 0; i < Count(); ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const TNavBarRecord &r = m_buttons[i];
+        e.SetText("navtext" + n, r.caption);
+        e.SetText("navurl" + n, r.link);
+        e.SetText("navtarget" + n, r.target);
+        e.SetNumber("navstate" + n, r.state);
+    }
+}
+
+void TNavBar::DrawButton(QPainter &canvas, int x, int look, int index, int y) const
+{
+    if (index < 0 || index >= Count())
+        return;
+    if (look == -1)
+        look = m_buttons[index].currentState;
+    const QRect rect(x, y, ButtonWidth(), ButtonHeight());
+    const QImage &picture = look == 0 ? m_normal : m_mouseOver;
+    const bool isGif = look == 0 ? m_normalIsGif : m_mouseOverIsGif;
+    if (!picture.isNull())
+        canvas.drawImage(rect, isGif ? picture : withHardEdges(picture));
+
+    // Captions are drawn without anti-aliasing: the bitmap's key colour becomes transparent,
+    // and blended edges would leave a coloured fringe around the letters.
+    QFont font = MakeFont(m_fontName, m_fontSize, m_fontStyle);
+    font.setStyleStrategy(QFont::NoAntialias);
+    const TColor colour = (look != 0 && m_activeColor != kNoColor) ? m_activeColor : m_fontColor;
+    const QString caption = m_buttons[index].caption;
+    const QFontMetrics fm(font);
+    const int left = x + (rect.width() - fm.horizontalAdvance(caption)) / 2;
+    const int top = y + (rect.height() - fm.height()) / 2;
+    canvas.save();
+    canvas.setFont(font);
+    canvas.setPen(QColor(ColorRefToRgb(colour)));
+    canvas.drawText(left, top + fm.ascent(), caption);
+    canvas.restore();
+}
+
+QRgb TNavBar::KeyColour() const
+{
+    const bool magenta = m_fontColor == 0xFF00FF || m_activeColor == 0xFF00FF;
+    return magenta ? qRgb(255, 255, 255) : qRgb(255, 0, 255);
+}
+
+QImage TNavBar::ButtonBitmap(int index, int look) const
+{
+    QImage bitmap(std::max(1, ButtonWidth()), std::max(1, ButtonHeight()), QImage::Format_RGB32);
+    bitmap.fill(KeyColour());
+    QPainter p(&bitmap);
+    DrawButton(p, 0, look, index, 0);
+    return bitmap;
+}
+
+QString TNavBar::RenderGifs(const QString &folder) const
+{
+    const QString base = GenerateName(folder, QStringLiteral("Nav"), QString());
+    TGifOptions options;
+    options.key = KeyColour();
+    for (int i = 0; i < Count(); ++i) {
+        SaveGif(ButtonBitmap(i, 0), base + QString::number(i) + QStringLiteral("i.gif"), options);
+        SaveGif(ButtonBitmap(i, 1), base + QString::number(i) + QStringLiteral("a.gif"), options);
+    }
+    return base;
+}
