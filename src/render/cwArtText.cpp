@@ -4,6 +4,8 @@
 #include "gwGifWriter.h"
 #include "gwPictureIO.h"
 
+#include <QFileInfo>
+
 namespace {
 
 // Attributes read only when present keep the previous value otherwise.
@@ -60,7 +62,8 @@ void TArtText::LoadFromAttrs(TElementAttrs e, const QString &workFolder)
     const QString stored = e.Text("TexturePicture");
     if (fx.Texture && !stored.isEmpty()) {
         texturePath = stored;
-        if (!FileExists(texturePath)) {
+        // Stored paths are absolute; a relative one (as in the gallery presets) names no file.
+        if (!QFileInfo(texturePath).isAbsolute() || !FileExists(texturePath)) {
             // The project carries the texture; put it back into the work folder under its
             // own (cleaned) file name.
             const QString folder = workFolder.isEmpty() ? WorkFolder() : workFolder;
