@@ -66,21 +66,6 @@ bool HasRichPictures(int kind)
     return kind == ctText || kind == ctMarquee || kind == ctTable;
 }
 
-bool SameFileContent(const QString &a, const QString &b)
-{
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
-        return false;
-    if (fa.size() != fb.size())
-        return false;
-    constexpr qint64 chunk = 1 << 16;
-    while (!fa.atEnd()) {
-        if (fa.read(chunk) != fb.read(chunk))
-            return false;
-    }
-    return true;
-}
-
 // The packer's state for one page.
 struct Packer
 {
@@ -102,6 +87,21 @@ struct Packer
 };
 
 } // namespace
+
+bool SameFileContent(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    if (fa.size() != fb.size())
+        return false;
+    constexpr qint64 chunk = 1 << 16;
+    while (!fa.atEnd()) {
+        if (fa.read(chunk) != fb.read(chunk))
+            return false;
+    }
+    return true;
+}
 
 QString UniqueResourceTarget(const QString &source, const QString &fileName,
                              QStringList &fileList, QStringList &known)

@@ -9,3 +9,6 @@
 // name is tried. A new pair (source, target) is appended to fileList and to known.
 QString UniqueResourceTarget(const QString &source, const QString &fileName,
                              QStringList &fileList, QStringList &known);
+
+// Whether the two files hold the same bytes.
+bool SameFileContent(const QString &a, const QString &b);
