@@ -3,6 +3,7 @@
 #include "cwHistoryManager.h"
 #include "dwWebSite.h"
 #include "gwCommonFunc.h"
+#include "gwConfig.h"
 #include "gwErrors.h"
 
 #include <algorithm>
@@ -10,18 +11,10 @@
 
 
 
-namespace {
-QString g_defaultExt = QStringLiteral(".html");
-}
-
 QString DefaultPageExt()
 {
-    return g_defaultExt;
-}
-
-void SetDefaultPageExt(const QString &ext)
-{
-    g_defaultExt = ext;
+    const QString &ext = Config().DefaultExt;
+    return ext.isEmpty() ? QStringLiteral(".html") : ext;
 }
 
 TXMLWebPage::TXMLWebPage() = default;

@@ -8,11 +8,10 @@
 #include <vector>
 
 class THistoryManage;
+class TResourceTargets;
 
-// The extension of pages whose `ext` is empty: the DefaultExt setting, ".html" until the
-// program sets it from Config.Dat.
+// The extension of pages whose `ext` is empty: the DefaultExt setting of Config.Dat.
 QString DefaultPageExt();
-void SetDefaultPageExt(const QString &ext);
 
 class TXMLWebSite;
 
@@ -104,6 +103,9 @@ public:
     // then target file name.
     void PackResources(const QString &projectFolder, const QString &folderName,
                        QStringList &fileList, QStringList &known);
+    // The same with a target set shared by all pages of one save.
+    void PackResources(const QString &projectFolder, const QString &folderName,
+                       TResourceTargets &targets);
     void UnpackResources(const QString &projectFolder);
     // Remakes the preview pictures of drawn and script elements in the work folder.
     void RefreshPreviews();

@@ -21,40 +21,50 @@ struct ResourceAttr
     const char *twin;
 };
 
+struct ResourceAttrList
+{
+    ResourceAttr items[3];
+    int count = 0;
+    const ResourceAttr *begin() const { return items; }
+    const ResourceAttr *end() const { return items + count; }
+};
+
 // The file attributes of an element that travel with the project, by kind and condition.
-std::vector<ResourceAttr> ResourceAttrs(const TXMLWebComponent &c)
+ResourceAttrList ResourceAttrs(const TXMLWebComponent &c)
 {
     switch (c.Kind()) {
     case ctImage:
-        return {{"src", "previewfile"}};
+        return {{{"src", "previewfile"}}, 1};
     case ctShape:
     case ctRoundRect:
     case ctEllipse:
         if (c.GetInt("fillstyle") < 0)
-            return {{"fillimage", nullptr}};
+            return {{{"fillimage", nullptr}}, 1};
         return {};
     case ctNav:
-        return {{"normalimage", nullptr}, {"mouseoverimage", nullptr}, {"mouseoversound", nullptr}};
+        return {{{"normalimage", nullptr}, {"mouseoverimage", nullptr}, {"mouseoversound", nullptr}},
+                3};
     case ctFlash:
     case ctEmbed:
-        return {{"src", nullptr}};
+        return {{{"src", nullptr}}, 1};
     case ctJs: {
         const int parser = c.GetInt("jspaser");
         if (parser == 2 || parser == 4)
-            return {{"jsimagesrc", "jspreview"}};
+            return {{{"jsimagesrc", "jspreview"}}, 1};
         return {};
     }
     case ctHr:
         if (c.GetInt("usimage") == 1)
-            return {{"src", "previewfile"}};
+            return {{{"src", "previewfile"}}, 1};
         return {};
     case ctRollImg:
-        return {{"src", "previewfile"},
-                {"preloadimg", "preloadpreviewfile"},
-                {"mouseoversound", nullptr}};
+        return {{{"src", "previewfile"},
+                 {"preloadimg", "preloadpreviewfile"},
+                 {"mouseoversound", nullptr}},
+                3};
     case ctForm:
         if (c.GetInt("formtype") == ftImage)
-            return {{"src", "previewfile"}};
+            return {{{"src", "previewfile"}}, 1};
         return {};
     default:
         return {};
@@ -71,18 +81,17 @@ struct Packer
 {
     QString absFolder; // projectFolder + folderName + "/"
     QString folderName;
-    QStringList &fileList;
-    QStringList &known;
+    TResourceTargets &targets;
 
     // The reference for value, or an empty string when value stays as it is.
     QString Pack(const QString &value)
     {
-        if (value.isEmpty() || !FileExists(value))
+        if (value.isEmpty() || !targets.Exists(value))
             return {};
         const QString name = ExtractFileName(value);
         if (ExtractFilePath(value) == absFolder)
             return MakeWsbRef(folderName, name);
-        return MakeWsbRef(folderName, UniqueResourceTarget(value, name, fileList, known));
+        return MakeWsbRef(folderName, targets.Target(value, name));
     }
 };
 
@@ -103,37 +112,76 @@ bool SameFileContent(const QString &a, const QString &b)
     return true;
 }
 
+TResourceTargets::TResourceTargets(QStringList &fileList, QStringList &known)
+    : m_fileList(fileList)
+    , m_known(known)
+{
+    // The first entry of a name wins lookups, as a search from the start would.
+    for (int j = 1; j < m_known.size(); j += 2)
+        if (!m_byTarget.contains(m_known.at(j).toCaseFolded()))
+            m_byTarget.insert(m_known.at(j).toCaseFolded(), j);
+}
+
+bool TResourceTargets::Exists(const QString &path)
+{
+    auto it = m_exists.constFind(path);
+    if (it == m_exists.constEnd())
+        it = m_exists.insert(path, FileExists(path));
+    return *it;
+}
+
+bool TResourceTargets::SameFile(const QString &listed, const QString &source)
+{
+    // Local paths compare exactly; files of equal size are the same only when their bytes
+    // are (two different pictures may well have the same size).
+    if (listed == source)
+        return true;
+    const QString key = listed + u'\n' + source;
+    auto it = m_same.constFind(key);
+    if (it == m_same.constEnd())
+        it = m_same.insert(key, SameFileContent(listed, source));
+    return *it;
+}
+
+QString TResourceTargets::Target(const QString &source, const QString &fileName)
+{
+    if (const auto it = m_bySource.constFind(source); it != m_bySource.constEnd())
+        return *it;
+    QString target = fileName;
+    for (;;) {
+        const auto found = m_byTarget.constFind(target.toCaseFolded());
+        if (found == m_byTarget.constEnd()) {
+            m_fileList << source << target;
+            m_known << source << target;
+            m_byTarget.insert(target.toCaseFolded(), int(m_known.size()) - 1);
+            break;
+        }
+        if (SameFile(m_known.at(*found - 1), source))
+            break;
+        target = NextNumberedName(target);
+    }
+    m_bySource.insert(source, target);
+    return target;
+}
+
 QString UniqueResourceTarget(const QString &source, const QString &fileName,
                              QStringList &fileList, QStringList &known)
 {
-    QString target = fileName;
-    for (;;) {
-        int found = -1;
-        for (int j = 1; j < known.size(); j += 2) {
-            if (known.at(j).compare(target, Qt::CaseInsensitive) == 0) {
-                found = j;
-                break;
-            }
-        }
-        if (found < 0) {
-            fileList << source << target;
-            known << source << target;
-            return target;
-        }
-        const QString &listed = known.at(found - 1);
-        // Local paths compare exactly; files of equal size are the same only when their bytes
-        // are (two different pictures may well have the same size).
-        if (listed == source || SameFileContent(listed, source))
-            return target;
-        target = NextNumberedName(target);
-    }
+    return TResourceTargets(fileList, known).Target(source, fileName);
 }
 
 void TXMLWebPage::PackResources(const QString &projectFolder, const QString &folderName,
                                 QStringList &fileList, QStringList &known)
 {
+    TResourceTargets targets(fileList, known);
+    PackResources(projectFolder, folderName, targets);
+}
+
+void TXMLWebPage::PackResources(const QString &projectFolder, const QString &folderName,
+                                TResourceTargets &targets)
+{
     Packer packer{IncludeTrailingBackslash(projectFolder) + folderName + u'/', folderName,
-                  fileList, known};
+                  targets};
 
     auto packPair = [&packer](auto &holder, const char *name, const char *twin) {
         const QString ref = packer.Pack(holder.GetAttr(name));
@@ -161,10 +209,9 @@ void TXMLWebPage::PackResources(const QString &projectFolder, const QString &fol
         for (int i = 0; i < count; ++i) {
             const QString name = QStringLiteral("imgsource") + QString::number(i);
             const QString source = c->GetAttr(name);
-            if (source.isEmpty() || !FileExists(source))
+            if (source.isEmpty() || !targets.Exists(source))
                 continue;
-            const QString target = UniqueResourceTarget(source, ExtractFileName(source),
-                                                         fileList, known);
+            const QString target = targets.Target(source, ExtractFileName(source));
             c->SetAttr(name, MakeWsbRef(folderName, target));
             const QString replacement = kWsbScheme + folderName + u'/' + target;
             const QString tail = UrlTail(source);

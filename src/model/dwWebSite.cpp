@@ -1,6 +1,7 @@
 #include "dwWebSite.h"
 
 #include "cwHistoryManager.h"
+#include "dwWebPageResources.h"
 #include "gwCommonFunc.h"
 #include "gwErrors.h"
 #include "gwMessages.h"
@@ -393,10 +394,11 @@ void TXMLWebSite::SaveWithResources(const QString &path, const QString &folderNa
             : folderName);
     QStringList known = knownFiles;
     fileList.clear();
+    TResourceTargets targets(fileList, known);
     for (const auto &page : m_pages) {
         if (page->NotYetShown())
             page->ReadComponents();
-        page->PackResources(projectFolder, resourceFolder, fileList, known);
+        page->PackResources(projectFolder, resourceFolder, targets);
     }
     if (copyFiles && !fileList.isEmpty()) {
         const QString target = projectFolder + resourceFolder + u'/';
