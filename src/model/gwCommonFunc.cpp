@@ -157,27 +157,29 @@ qint64 FileSizeOf(const QString &path)
 QString BytesToBase64Text(const QByteArray &bytes)
 {
     const QByteArray encoded = bytes.toBase64();
-    QByteArray out;
-    out.reserve(encoded.size() + encoded.size() / 76 * 2 + 2);
-    for (qsizetype i = 0; i < encoded.size(); i += 76) {
-        if (i > 0)
-            out.append("\r\n", 2);
-        out.append(encoded.constData() + i, qMin<qsizetype>(76, encoded.size() - i));
+    const qsizetype n = encoded.size();
+    const qsizetype breaks = n == 0 ? 0 : (n - 1) / 76;
+    QString out(n + 2 * breaks, Qt::Uninitialized);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    const char *src = encoded.constData();
+    for (qsizetype pos = 0; pos < n; pos += 76) {
+        if (pos > 0) {
+            *dst++ = u'\r';
+            *dst++ = u'\n';
+        }
+        const qsizetype len = qMin<qsizetype>(76, n - pos);
+        for (qsizetype k = 0; k < len; ++k)
+            dst[k] = char16_t(uchar(src[pos + k]));
+        dst += len;
     }
-    return QString::fromLatin1(out);
+    return out;
 }
 
 QByteArray Base64TextToBytes(const QString &text)
 {
-    QByteArray clean;
-    clean.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '+'
-            || u == '/' || u == '=')
-            clean.append(char(u));
-    }
-    return QByteArray::fromBase64(clean);
+    // The decoder skips line breaks and any other character outside the alphabet (characters
+    // beyond Latin-1 become "?" first, which it skips as well).
+    return QByteArray::fromBase64(text.toLatin1());
 }
 
 QString FileToBase64Text(const QString &path)
@@ -191,11 +193,29 @@ QString FileToBase64Text(const QString &path)
 
 void Base64TextToFile(const QString &text, const QString &path)
 {
-    QSaveFile file(path);
     const QByteArray bytes = Base64TextToBytes(text);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EQuillError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+    const auto fail = [&](const QString &reason) {
+        throw EQuillError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
+    };
+    if (PathExists(path)) {
+        // Replacing a file: the old one stays until the new one is complete.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            fail(file.errorString());
+        return;
+    }
+    // A new file (the usual case when resources are unpacked): written directly, without the
+    // cost of a synced rename per file, and removed again when it cannot be completed.
+    QFile file(path);
+    if (!file.open(QIODevice::NewOnly)) // never through a link planted meanwhile
+        fail(file.errorString());
+    const bool ok = file.write(bytes) == bytes.size() && file.flush();
+    const QString reason = file.errorString();
+    file.close();
+    if (!ok || file.error() != QFileDevice::NoError) {
+        file.remove();
+        fail(reason);
+    }
 }
 
 bool FileExists(const QString &path)

@@ -55,7 +55,8 @@ qint64 FileSizeOf(const QString &path);
 // EQuillError when the file cannot be read.
 QString FileToBase64Text(const QString &path);
 // Base64 text (line breaks and other non-Base64 characters are skipped) decoded into a new
-// file at path, written atomically. Throws EQuillError when the file cannot be written.
+// file at path; an existing file is replaced only once the new one is complete. Throws
+// EQuillError when the file cannot be written (no partial file is left).
 void Base64TextToFile(const QString &text, const QString &path);
 // The same two conversions without files.
 QString BytesToBase64Text(const QByteArray &bytes);

@@ -299,10 +299,17 @@ private slots:
         QFile f(target);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), bytes);
+        f.close();
+        // Writing again replaces the file.
+        Base64TextToFile(QStringLiteral("QUJD"), target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("ABC"));
     }
 
     void base64Failures()
     {
+        // Line breaks and stray characters are skipped.
+        QCOMPARE(Base64TextToBytes(QStringLiteral("QU\r\nJD \u00fc\u4e2d")), QByteArray("ABC"));
         QTemporaryDir dir;
         QVERIFY_THROWS_EXCEPTION(EQuillError, FileToBase64Text(dir.filePath("missing.bin")));
         QVERIFY_THROWS_EXCEPTION(

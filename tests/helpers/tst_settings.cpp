@@ -269,6 +269,33 @@ private slots:
         QFile::remove(ExcludeTrailingBackslash(TempRoot()));
     }
 
+    void componentTexts()
+    {
+        QTemporaryDir data;
+        const QByteArray previous = qgetenv("QUILLMARK_DATA");
+        qputenv("QUILLMARK_DATA", data.path().toUtf8());
+        ResetFolders();
+        QVERIFY(ForceDirectories(ComponentFolder() + "JavaScripts"));
+        writeAll(ComponentFolder() + "default.css", "body { margin: 0 }\n");
+        writeAll(ComponentFolder() + "JavaScripts/iframe.js", "head();\n===\ntail(\"é\");\n");
+        writeAll(ComponentFolder() + "JavaScripts/bgsound.js", "sound();");
+        QCOMPARE(DefaultCssText(), QStringLiteral("body { margin: 0 }\n"));
+        QCOMPARE(IFrameScript(true), QStringLiteral("head();\n"));
+        QCOMPARE(IFrameScript(false), QStringLiteral("\ntail(\"é\");\n"));
+        QCOMPARE(BgSoundScript(), QStringLiteral("sound();"));
+        QFile::remove(ComponentFolder() + "JavaScripts/bgsound.js");
+        QCOMPARE(BgSoundScript(), QStringLiteral("sound();")); // read once and kept
+        try {
+            SlideShowScript();
+            QFAIL("no error for a missing file");
+        } catch (const EQuillError &e) {
+            QVERIFY2(e.message().contains(ComponentFolder() + "JavaScripts/slideshow.js"),
+                     qPrintable(e.message()));
+        }
+        qputenv("QUILLMARK_DATA", previous);
+        ResetFolders();
+    }
+
     void hintShownUntilTicked()
     {
         ResetConfig();
