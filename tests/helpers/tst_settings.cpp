@@ -2,6 +2,7 @@
 #include "gwConfig.h"
 #include "gwDesktop.h"
 #include "gwErrors.h"
+#include "gwSession.h"
 
 #include <QtTest>
 
@@ -317,6 +318,50 @@ private slots:
         QVERIFY(lines[0].isEmpty() && lines[6].isEmpty());
         QCOMPARE(lines[2],
                  QStringLiteral("page.  Make sure you resize this HTML Object to the same size"));
+    }
+
+    void sessionWritesItsStateAtExit()
+    {
+        ResetConfig();
+        TAppSession session;
+        session.Start();
+        const QString work = MakeWorkFolder();
+        Config().ShowGrid = true;
+        Config().GridSize = 12;
+        Config().SavePath = QStringLiteral("/home/u/sites");
+        Config().EnableIEAcFix = false;
+        session.RecentFiles.AddEntry(QStringLiteral("/home/u/sites/a.wss"));
+        session.RecentUrls.AddEntry(QStringLiteral("http://example.org/"));
+        QVERIFY(session.Finish());
+
+        QVERIFY(!PathExists(work));
+        const TIniFile ini(ConfigFilePath());
+        QCOMPARE(ini.ReadString("Editor", "ShowGrid", ""), QStringLiteral("1"));
+        QCOMPARE(ini.ReadString("Editor", "GridSize", ""), QStringLiteral("12"));
+        QCOMPARE(ini.ReadString("Path", "SavePath", ""), QStringLiteral("/home/u/sites"));
+        QCOMPARE(ini.ReadString("Publish", "EnableIEAcFix", ""), QStringLiteral("0"));
+        QVERIFY(!ini.SectionExists("General")); // read-only settings are not written
+        QCOMPARE(readAll(RecentFilePath()), QByteArray("/home/u/sites/a.wss\r\n"));
+        QCOMPARE(readAll(RecentUrlPath()), QByteArray("http://example.org/\r\n"));
+
+        // The next run starts from these values.
+        ResetConfig();
+        TAppSession next;
+        next.Start();
+        QCOMPARE(Config().GridSize, 12);
+        QCOMPARE(next.RecentFiles.Entry(0), QStringLiteral("/home/u/sites/a.wss"));
+    }
+
+    void textExtensions()
+    {
+        QTemporaryDir dir;
+        writeAll(dir.filePath("ascii.txt"), ".HTM\r\n.html\r\n\r\n .css \n.html\n");
+        const QStringList list = LoadTextExtensions(dir.filePath("ascii.txt"));
+        QCOMPARE(list, QStringList({".htm", ".html", ".css"}));
+        QVERIFY(IsTextExtension(list, "/a/Index.HTML"));
+        QVERIFY(!IsTextExtension(list, "/a/logo.gif"));
+        QVERIFY(!IsTextExtension(list, "/a/README"));
+        QVERIFY(LoadTextExtensions(dir.filePath("missing.txt")).isEmpty());
     }
 
     void mru_data()
