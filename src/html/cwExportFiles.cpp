@@ -1,0 +1,425 @@
+#include "cwExportFiles.h"
+
+#include "cwMarkupShared.h"
+#include "cwPublishRun.h"
+#include "dwWebComponent.h"
+#include "dwWebPage.h"
+#include "gwCommonFunc.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <tuple>
+
+void TExportFileList::Clear()
+{
+    m_files.clear();
+    m_byTarget.clear();
+    m_bySource.clear();
+}
+
+void TExportFileList::Add(const QString &source, const QString &target, int destination)
+{
+    const int index = int(m_files.size());
+    m_files.append({source, target, destination});
+    // Lookups find the first entry of a name, as a search from the start of the list would.
+    const QString key = target.toLower();
+    if (!m_byTarget.contains(key))
+        m_byTarget.insert(key, index);
+    if (!m_bySource.contains(source))
+        m_bySource.insert(source, index);
+}
+
+int TExportFileList::FindTarget(const QString &name) const
+{
+    return m_byTarget.value(name.toLower(), -1);
+}
+
+bool TExportFileList::HasSource(const QString &source) const
+{
+    return m_bySource.contains(source);
+}
+
+QStringList TExportFileList::AsPairs() const
+{
+    QStringList pairs;
+    pairs.reserve(m_files.size() * 2);
+    for (const TExportFile &file : m_files)
+        pairs << file.source << file.target;
+    return pairs;
+}
+
+namespace {
+
+bool SameContent(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    QFileInfo infoA(a), infoB(b);
+    if (!infoA.isFile() || !infoB.isFile() || infoA.size() != infoB.size())
+        return false;
+    QFile fileA(a), fileB(b);
+    if (!fileA.open(QIODevice::ReadOnly) || !fileB.open(QIODevice::ReadOnly))
+        return false;
+    while (!fileA.atEnd()) {
+        if (fileA.read(65536) != fileB.read(65536))
+            return false;
+    }
+    return true;
+}
+
+// One page's pass over its elements: the rules that name and list each file.
+class TCollector
+{
+public:
+    TCollector(TExportFileList &list, const QString &pageName, const QString &resourceFolder,
+               const QString &downloadFolder)
+        : m_list(list)
+        , m_pageName(pageName)
+        , m_resourcePrefix(resourceFolder.isEmpty() ? QString() : resourceFolder + QLatin1Char('/'))
+        , m_downloadPrefix(downloadFolder.isEmpty() ? QString() : downloadFolder + QLatin1Char('/'))
+        , m_resourceFolder(resourceFolder)
+    {}
+
+    void Element(TXMLWebComponent &element);
+    void Background(TXMLWebPage &page);
+
+private:
+    // True when the file is listed already (target may be renamed to the listed name or to a
+    // free one). downloadRule: a file listed for another folder is listed again for downloads.
+    bool Unique(const QString &source, QString &target, bool downloadRule) const;
+    // Lists the file for the resource folder and points exportfilename at it.
+    QString Place(TXMLWebComponent &element, const QString &source, QString target,
+                  const char *exportAttr = "exportfilename");
+    QString PlaceDownload(const QString &source, QString target);
+    // A main file that does not exist: an outside address or a file that is gone. True when so;
+    // then exportfilename is set and nothing is listed.
+    bool External(TXMLWebComponent &element, const QString &source, const QString &target);
+    bool PictureWithPreview(TXMLWebComponent &element);
+    void RichText(TXMLWebComponent &element);
+    void NavBar(TXMLWebComponent &element);
+    void ScrollingPictures(TXMLWebComponent &element);
+    void DownloadLink(TXMLWebComponent &element);
+    QString EnsureFileName(TXMLWebComponent &element);
+    QString MainTarget(const TXMLWebComponent &element, const QString &source) const;
+
+    TExportFileList &m_list;
+    QString m_pageName;
+    QString m_resourcePrefix;
+    QString m_downloadPrefix;
+    QString m_resourceFolder;
+};
+
+QString Target(const QString &path)
+{
+    return CleanFileName(FileNamePart(path));
+}
+
+bool TCollector::Unique(const QString &source, QString &target, bool downloadRule) const
+{
+    if (source.isEmpty() || target.isEmpty())
+        return true;
+    int j = m_list.FindTarget(target);
+    if (j < 0)
+        return false;
+    const TExportFile *entry = &m_list.Files().at(j);
+    if (entry->source != source && QFileInfo(source).isFile()) {
+        for (;;) {
+            if (entry->target == target && SameContent(entry->source, source))
+                return true;
+            target = NextNumberedName(target);
+            j = m_list.FindTarget(target);
+            if (j < 0)
+                return false;
+            entry = &m_list.Files().at(j);
+        }
+    }
+    return !(downloadRule && entry->destination != edDownloads);
+}
+
+QString TCollector::Place(TXMLWebComponent &element, const QString &source, QString target,
+                          const char *exportAttr)
+{
+    if (!Unique(source, target, false))
+        m_list.Add(source, target, edResources);
+    if (exportAttr)
+        element.SetAttr(exportAttr, m_resourcePrefix + target);
+    return m_resourcePrefix + target;
+}
+
+QString TCollector::PlaceDownload(const QString &source, QString target)
+{
+    if (!Unique(source, target, true))
+        m_list.Add(source, target, edDownloads);
+    return m_downloadPrefix + target;
+}
+
+bool TCollector::External(TXMLWebComponent &element, const QString &source, const QString &target)
+{
+    if (QFileInfo(source).isFile())
+        return false;
+    QString name;
+    if (source.isEmpty()) {
+        name = target;
+    } else {
+        const qsizetype slash = source.lastIndexOf(QLatin1Char('/'));
+        const qsizetype other = std::max(source.lastIndexOf(QLatin1Char('\\')),
+                                         source.lastIndexOf(QLatin1Char(':')));
+        // An address ("http://host/movie.swf") stays as it is.
+        name = slash >= 0 && slash > other ? source : m_resourcePrefix + target;
+    }
+    element.SetAttr("exportfilename", name);
+    return true;
+}
+
+QString TCollector::MainTarget(const TXMLWebComponent &element, const QString &source) const
+{
+    if (Num(element, "changefilename") != 0)
+        return CleanFileName(Attr(element, "filename") + ExtractFileExt(FileNamePart(source)));
+    return Target(source);
+}
+
+bool TCollector::PictureWithPreview(TXMLWebComponent &element)
+{
+    const QString source = Attr(element, "previewfile");
+    const QString target = MainTarget(element, source);
+    if (External(element, source, target))
+        return false;
+    Place(element, source, target);
+    return true;
+}
+
+QString TCollector::EnsureFileName(TXMLWebComponent &element)
+{
+    QString name = Attr(element, "filename");
+    if (name.isEmpty()) {
+        name = TickName(QString::fromLatin1(ComponentKindName(Num(element, "type"))), QString());
+        element.SetAttr("filename", name);
+    }
+    return name;
+}
+
+void TCollector::RichText(TXMLWebComponent &element)
+{
+    const int downloads = Num(element, "dlcount");
+    for (int i = 0; i < downloads; ++i) {
+        const QString source = Attr(element, Indexed("dlsrc", i));
+        element.SetAttr(Indexed("dllink", i), PlaceDownload(source, Target(source)));
+    }
+    if (Num(element, "savetopic") != 0) {
+        const QString name = EnsureFileName(element) + QLatin1String(".gif");
+        Place(element, CurrentPublishRun().settings.workFolder + name, CleanFileName(name));
+        return;
+    }
+    const int pictures = Num(element, "imgcount");
+    for (int i = 0; i < pictures; ++i) {
+        const QString source = Attr(element, Indexed("imgsource", i));
+        element.SetAttr(Indexed("imgsrc", i), Place(element, source, Target(source), nullptr));
+    }
+}
+
+void TCollector::NavBar(TXMLWebComponent &element)
+{
+    const QString name = EnsureFileName(element);
+    const QString preview = Attr(element, "preview");
+    const int count = Num(element, "navcount");
+    for (int i = 0; i < count; ++i) {
+        for (const char *look : {"i.gif", "a.gif"}) {
+            const QString suffix = QString::number(i) + QLatin1String(look);
+            const QString source = preview + suffix;
+            if (!m_list.HasSource(source))
+                m_list.Add(source, CleanFileName(name + suffix), edResources);
+        }
+        const QString link = Attr(element, Indexed("navurl", i));
+        if (link.startsWith(QLatin1String("download://"), Qt::CaseInsensitive)) {
+            const QString source = DownloadLinkPath(link);
+            element.SetAttr(Indexed("navdl", i), PlaceDownload(source, Target(source)));
+        }
+    }
+    element.SetAttr("exportfilename", m_resourcePrefix + CleanFileName(name));
+    const QString sound = Attr(element, "mouseoversound");
+    if (!sound.isEmpty())
+        element.SetAttr("exportsound", Place(element, sound, Target(sound), nullptr));
+}
+
+void TCollector::ScrollingPictures(TXMLWebComponent &element)
+{
+    element.SetAttr("subfolder", m_resourceFolder);
+    const QStringList files = CommaTextItems(Attr(element, "files"));
+    for (const QString &file : files)
+        Place(element, file, Target(file));
+    const QStringList links = CommaTextItems(Attr(element, "links"));
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        if (!links.at(i).startsWith(QLatin1String("download://"), Qt::CaseInsensitive))
+            continue;
+        const QString source = DownloadLinkPath(links.at(i));
+        element.SetAttr(Indexed("dlfilename", int(i)), PlaceDownload(source, Target(source)));
+    }
+}
+
+void TCollector::DownloadLink(TXMLWebComponent &element)
+{
+    const QString link = Attr(element, "linkurl");
+    if (!link.startsWith(QLatin1String("download://"), Qt::CaseInsensitive))
+        return;
+    const QString source = DownloadLinkPath(link);
+    element.SetAttr("dlfilename", PlaceDownload(source, Target(source)));
+}
+
+void TCollector::Element(TXMLWebComponent &element)
+{
+    bool withLink = true;
+    switch (Num(element, "type")) {
+    case 2:
+    case 7:
+    case 15:
+        RichText(element);
+        break;
+    case 3:
+        PictureWithPreview(element);
+        break;
+    case 4:
+        if (Num(element, "fillstyle") != 0) {
+            EnsureFileName(element);
+            const QString source = Attr(element, "previewfile");
+            Place(element, source, Target(source));
+        }
+        break;
+    case 5:
+        NavBar(element);
+        break;
+    case 6:
+    case 17: {
+        const QString source = Attr(element, "src");
+        const QString target = MainTarget(element, source);
+        if (External(element, source, target))
+            withLink = false;
+        else
+            Place(element, source, target);
+        break;
+    }
+    case 8: {
+        const int parameter = Num(element, "jspaser");
+        if (parameter == 2 || parameter == 4) {
+            const QString name = EnsureFileName(element);
+            const QString source = Attr(element, "jspreview");
+            const QString picture = Attr(element, "jsimagesrc");
+            const QString target = picture.isEmpty() ? CleanFileName(name + QLatin1String(".gif"))
+                                                     : Target(picture);
+            if (External(element, source, target))
+                withLink = false;
+            else
+                Place(element, source, target);
+        } else if (parameter == 5) {
+            ScrollingPictures(element);
+        }
+        break;
+    }
+    case 9:
+        if (Num(element, "usimage") == 1)
+            PictureWithPreview(element);
+        break;
+    case 14:
+        if (Num(element, "formtype") == 7)
+            PictureWithPreview(element);
+        break;
+    case 10:
+    case 11:
+    case 19:
+        Place(element, Attr(element, "previewfile"),
+              CleanFileName(EnsureFileName(element) + QLatin1String(".gif")));
+        break;
+    case 13: {
+        const QString source = Attr(element, "previewfile");
+        const QString target = Target(Attr(element, "src"));
+        if (External(element, source, target))
+            withLink = false;
+        else
+            Place(element, source, target);
+        element.SetAttr("exportfilename2", Place(element, Attr(element, "preloadpreviewfile"),
+                                                 Target(Attr(element, "preloadimg")), nullptr));
+        const QString sound = Attr(element, "mouseoversound");
+        element.SetAttr("exportsound", Place(element, sound, Target(sound), nullptr));
+        break;
+    }
+    case 18:
+        if (Num(element, "frametype") == 1) {
+            const QString source = Attr(element, "src");
+            const QString target = MainTarget(element, source);
+            if (External(element, source, target)) {
+                withLink = false;
+                break;
+            }
+            Place(element, source, target);
+        }
+        if (Num(element, "auto") == 1) {
+            element.SetAttr("subfolder", m_resourceFolder);
+            const bool vertical = Num(element, "direction") == 1;
+            // The scroll pictures keep the frame's own exportfilename.
+            const char *const pictures[2] = {vertical ? "image1" : "image3",
+                                             vertical ? "image2" : "image4"};
+            for (const char *attribute : pictures) {
+                const QString source = Attr(element, attribute);
+                Place(element, source, Target(source), nullptr);
+            }
+        }
+        break;
+    case 20: {
+        int destination = Num(element, "destination");
+        if (destination < edResources || destination > edFileDownloads)
+            destination = edRoot;
+        const QStringList files = CommaTextItems(Attr(element, "files"));
+        for (const QString &source : files) {
+            QString target = Target(source);
+            if (!Unique(source, target, true))
+                m_list.Add(source, target, destination);
+        }
+        break;
+    }
+    case 21: {
+        ScrollingPictures(element);
+        element.SetAttr("configfilename", m_pageName + Attr(element, "id"));
+        const TPublishSettings &settings = CurrentPublishRun().settings;
+        Place(element, settings.componentFolder + settings.slideShowName,
+              CleanFileName(settings.slideShowName));
+        const QString list = CleanFileName(EnsureFileName(element) + QLatin1String(".xml"));
+        Place(element, settings.workFolder + list, list);
+        break;
+    }
+    default:
+        break;
+    }
+    if (withLink)
+        DownloadLink(element);
+}
+
+} // namespace
+
+void TCollector::Background(TXMLWebPage &page)
+{
+    for (const auto &[previewAttr, storedAttr, outputAttr] :
+         {std::tuple{"bgpreview", "bgimage", "bgoutput"},
+          std::tuple{"bgspreview", "bgsound", "bgsoutput"}}) {
+        const QString source = page.GetAttr(previewAttr);
+        if (source.isEmpty() || !QFileInfo(source).isFile())
+            continue;
+        QString target = Target(page.GetAttr(storedAttr));
+        if (target.isEmpty())
+            target = Target(source);
+        if (!Unique(source, target, false))
+            m_list.Add(source, target, edResources);
+        page.SetAttr(outputAttr, m_resourcePrefix + target);
+    }
+}
+
+void CollectExportFiles(TXMLWebPage &page, const QString &rootFolder,
+                        const QString &resourceFolder, const QString &downloadFolder,
+                        TExportFileList &fileList)
+{
+    Q_UNUSED(rootFolder); // the names are relative to it; nothing is written here
+    TCollector collector(fileList, page.Name(), resourceFolder, downloadFolder);
+    for (int i = 0; i < page.ComponentCount(); ++i)
+        collector.Element(*page.Components(i));
+    collector.Background(page);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "cwExportFiles.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TXMLWebSite;
+class TXMLWebPage;
+
+// What a run wrote and what it could not copy.
+struct TExportReport
+{
+    QStringList pages;    // file names of the pages written, in order
+    int copied = 0;       // listed files now in place
+    QStringList missing;  // sources that do not exist
+    QStringList failed;   // "source -> destination: reason" for copies that failed
+};
+
+// Called after each page is written: (pages written so far, page count, page file name).
+using TExportProgress = std::function<void(int done, int total, const QString &fileName)>;
+
+// The file name a page is written under: its name and extension reduced to one clean path
+// component.
+QString PageOutputName(const TXMLWebPage &page);
+
+// Writes every page of the site (export mode) into rootFolder and, when copyFiles, copies the
+// listed files into rootFolder, rootFolder/resourceFolder and rootFolder/downloadFolder. Uses
+// the current publish run (cwPublishRun.h) for settings; sets its site, style text and active
+// content flag. A page that cannot be written raises EQuillError; a copy that fails is counted
+// in the report, never passed over.
+TExportReport ExportSite(TXMLWebSite &site, const QString &rootFolder,
+                         const QString &resourceFolder, TExportFileList &fileList, bool copyFiles,
+                         const QString &downloadFolder, const TExportProgress &progress = {});
+
+// Every page in preview mode (local files as file URLs) into folder; nothing is copied.
+TExportReport PreviewSite(TXMLWebSite &site, const QString &folder,
+                          const TExportProgress &progress = {});
+
+// Copies source to destination (overwriting) unless they are the same file. Throws nothing;
+// returns an empty text on success, else the reason.
+QString CopyExportFile(const QString &source, const QString &destination);
+
+// Saves page text as written pages are saved (CR LF, the declared character set); raises
+// EQuillError naming the file when it cannot be written.
+void SavePageText(const QString &path, const QString &text, const QString &charset, bool declared);

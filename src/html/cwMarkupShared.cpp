@@ -1,0 +1,286 @@
+#include "cwMarkupShared.h"
+
+#include "cwPublishRun.h"
+#include "dwWebComponent.h"
+#include "dwWebSite.h"
+#include "gwCommonFunc.h"
+#include "gwLinks.h"
+
+#include <QFileInfo>
+
+QString Attr(const TXMLWebComponent &element, const char *name)
+{
+    return element.GetAttr(QString::fromLatin1(name));
+}
+
+QString Attr(const TXMLWebComponent &element, const QString &name)
+{
+    return element.GetAttr(name);
+}
+
+int Num(const TXMLWebComponent &element, const char *name)
+{
+    return element.GetInt(QString::fromLatin1(name));
+}
+
+int Num(const TXMLWebComponent &element, const QString &name)
+{
+    return element.GetInt(name);
+}
+
+QString Indexed(const char *name, int index)
+{
+    return QString::fromLatin1(name) + QString::number(index);
+}
+
+QString QuoteAttr(const QString &value)
+{
+    if (!value.contains(QLatin1Char('"')))
+        return value;
+    QString result = value;
+    return result.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+}
+
+QString FileNamePart(const QString &path)
+{
+    qsizetype cut = -1;
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        const QChar c = path.at(i);
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')) {
+            cut = i;
+            break;
+        }
+    }
+    return path.mid(cut + 1);
+}
+
+QString DownloadLinkPath(const QString &link)
+{
+    QString path = link.mid(11); // after "download://"
+    // Links are stored as "download://" + the path without its leading '/'; a Windows path
+    // keeps its drive letter.
+    const bool drive = path.size() > 1 && path.at(1) == QLatin1Char(':');
+    if (!drive && !path.startsWith(QLatin1Char('/')) && !path.startsWith(QLatin1Char('\\')))
+        path.prepend(QLatin1Char('/'));
+    return path;
+}
+
+QString MainSource(const TXMLWebComponent &element, bool exportMode, const char *previewAttr)
+{
+    if (exportMode)
+        return Attr(element, "exportfilename");
+    return ToFileUrl(Attr(element, previewAttr), true);
+}
+
+static const char *const kBorderStyles[] = {"none",  "solid", "double",       "groove",
+                                            "ridge", "inset", "window-inset", "outset"};
+
+QString SizedBoxStart(const TXMLWebComponent &element, bool withBorder, bool withBackground)
+{
+    QString box = QStringLiteral("<div id=\"%1\" style=\"position:absolute; overflow:hidden; "
+                                 "left:%2px; top:%3px; width:%4px; height:%5px; z-index:%6")
+                      .arg(QuoteAttr(Attr(element, "id")), QString::number(Num(element, "left")),
+                           QString::number(Num(element, "top")),
+                           QString::number(Num(element, "width")),
+                           QString::number(Num(element, "height")),
+                           QString::number(Num(element, "zorder")));
+    const int style = Num(element, "borderstyle");
+    if (withBorder && style != 0) {
+        // Values outside the table are not a valid element state; write no style name then.
+        const QString name = style > 0 && style < 8 ? QString::fromLatin1(kBorderStyles[style])
+                                                    : QString();
+        box += QLatin1String("; border:") + Attr(element, "bordercolor") + QLatin1Char(' ')
+               + QString::number(Num(element, "borderwidth")) + QLatin1String("px ") + name;
+    }
+    const QString background = Attr(element, "bgcolor");
+    if (withBackground && !background.isEmpty())
+        box += QLatin1String("; background-color:") + background;
+    return box;
+}
+
+QString PlainBoxStart(const QString &id, int left, int top, int zIndex)
+{
+    return QStringLiteral("<div id=\"%1\" style=\"position:absolute; left:%2px; top:%3px; z-index:%4")
+        .arg(QuoteAttr(id), QString::number(left), QString::number(top), QString::number(zIndex));
+}
+
+QString AttrPair(const QString &name, const QString &value)
+{
+    if (value.isEmpty())
+        return QString();
+    return name + QLatin1String("=\"") + QuoteAttr(value) + QLatin1Char('"');
+}
+
+QString PageFileNameForId(const QString &pageId)
+{
+    const TXMLWebSite *site = CurrentPublishRun().site;
+    if (!site)
+        return QStringLiteral("#");
+    const QString name = site->PageFileNameById(pageId);
+    // Pages are written under clean file names; links must name the same file.
+    return name == QLatin1String("#") ? name : CleanFileName(name);
+}
+
+QString ResolveLink(const QString &link, const QString &downloadName, bool exportMode)
+{
+    if (link.startsWith(QLatin1String("page://"), Qt::CaseInsensitive)) {
+        const QString rest = link.mid(7);
+        const qsizetype hash = rest.indexOf(QLatin1Char('#'));
+        if (hash < 0)
+            return PageFileNameForId(rest);
+        return PageFileNameForId(rest.left(hash)) + rest.mid(hash);
+    }
+    if (link.startsWith(QLatin1String("download://"), Qt::CaseInsensitive)) {
+        if (exportMode)
+            return downloadName;
+        return ToFileUrl(DownloadLinkPath(link), false);
+    }
+    return link;
+}
+
+QString WrapLink(const TXMLWebComponent &element, const QString &html, bool exportMode)
+{
+    const QString link = Attr(element, "linkurl");
+    if (link.isEmpty())
+        return html;
+    QString result = QLatin1String("<a href=\"")
+                     + QuoteAttr(ResolveLink(link, Attr(element, "dlfilename"), exportMode))
+                     + QLatin1Char('"');
+    result += AttrPair(QStringLiteral(" title"), Attr(element, "linktitle"));
+    result += AttrPair(QStringLiteral(" target"), Attr(element, "linktype"));
+    result += AttrPair(QStringLiteral(" class"), Attr(element, "linkstyle"));
+    return result + QLatin1Char('>') + html + QLatin1String("</a>");
+}
+
+// Replaces the first occurrence of one of the spellings of a reference; true when one was found.
+static bool ReplaceFirst(QString &text, const QStringList &spellings, const QString &by)
+{
+    for (const QString &spelling : spellings) {
+        const qsizetype at = text.indexOf(spelling);
+        if (at >= 0) {
+            text.replace(at, spelling.size(), by);
+            return true;
+        }
+    }
+    return false;
+}
+
+static QString SlashPath(QString path)
+{
+    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+static QString Tail(const QString &path)
+{
+    QString tail = SlashPath(path);
+    while (tail.startsWith(QLatin1Char('/')))
+        tail.remove(0, 1);
+    return tail;
+}
+
+QString FixReferences(const TXMLWebComponent &element, const QString &html, bool exportMode)
+{
+    QString text = html;
+    const QString quotedScheme = QStringLiteral("\"page://");
+    if (text.contains(quotedScheme, Qt::CaseInsensitive)) {
+        if (const TXMLWebSite *site = CurrentPublishRun().site) {
+            for (int i = 0; i < site->PageCount(); ++i) {
+                const TXMLWebPage *page = site->Pages(i);
+                text.replace(QLatin1String("page://") + page->Id(), CleanFileName(page->FileName()),
+                             Qt::CaseInsensitive);
+            }
+        }
+    }
+    // Links to pages that no longer exist.
+    for (qsizetype at = text.indexOf(quotedScheme, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(quotedScheme, 0, Qt::CaseInsensitive)) {
+        const qsizetype end = text.indexOf(QLatin1Char('"'), at + 1);
+        if (end < 0)
+            break;
+        text.replace(text.mid(at + 1, end - at - 1), QStringLiteral("#"), Qt::CaseInsensitive);
+    }
+
+    const QString download = QStringLiteral("download://");
+    if (exportMode) {
+        const int count = Num(element, "dlcount");
+        for (int n = 0; n < count; ++n) {
+            const QString source = Attr(element, Indexed("dlsrc", n));
+            ReplaceFirst(text, {download + source, download + Tail(source)},
+                         Attr(element, Indexed("dllink", n)));
+        }
+    } else {
+        // A file URL rather than the bare path: the stored path lacks its leading '/', and a
+        // browser would take it as relative to the page.
+        const QString quoted = QLatin1Char('"') + download;
+        for (qsizetype at = text.indexOf(quoted); at >= 0; at = text.indexOf(quoted, at + 1)) {
+            qsizetype end = text.indexOf(QLatin1Char('"'), at + 1);
+            if (end < 0)
+                end = text.size();
+            const QString url = ToFileUrl(DownloadLinkPath(text.mid(at + 1, end - at - 1)), false);
+            text.replace(at + 1, end - at - 1, url);
+        }
+    }
+
+    const QString images = QStringLiteral("images:///");
+    if (exportMode) {
+        const int count = Num(element, "imgcount");
+        for (int n = 0; n < count; ++n) {
+            const QString source = Attr(element, Indexed("imgsource", n));
+            ReplaceFirst(text, {images + SlashPath(source), images + Tail(source)},
+                         Attr(element, Indexed("imgsrc", n)));
+        }
+    } else {
+        text.replace(QLatin1String("\"images:///"), QLatin1String("\"file:///"));
+        text.replace(QLatin1String("'images:///"), QLatin1String("'file:///"));
+    }
+    return text;
+}
+
+QStringList CommaTextItems(const QString &text)
+{
+    QStringList items;
+    const qsizetype size = text.size();
+    auto blank = [&](qsizetype i) { return i < size && text.at(i).unicode() <= ' '; };
+    qsizetype i = 0;
+    while (blank(i))
+        ++i;
+    while (i < size) {
+        QString item;
+        if (text.at(i) == QLatin1Char('"')) {
+            ++i;
+            while (i < size) {
+                if (text.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < size && text.at(i + 1) == QLatin1Char('"')) {
+                        item += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += text.at(i++);
+            }
+        } else {
+            const qsizetype start = i;
+            while (i < size && text.at(i).unicode() > ' ' && text.at(i) != QLatin1Char(','))
+                ++i;
+            item = text.mid(start, i - start);
+        }
+        items.append(item);
+        while (blank(i))
+            ++i;
+        if (i < size && text.at(i) == QLatin1Char(',')) {
+            if (i + 1 == size)
+                items.append(QString());
+            do
+                ++i;
+            while (blank(i));
+        }
+    }
+    return items;
+}
+
+QString ItemAt(const QStringList &items, qsizetype index)
+{
+    return index >= 0 && index < items.size() ? items.at(index) : QString();
+}
