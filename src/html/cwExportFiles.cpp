@@ -111,6 +111,16 @@ private:
     QString m_resourceFolder;
 };
 
+// An outside address rather than a local path. Local paths here contain '/' too, so the last
+// separator alone cannot tell them apart: an address has a scheme ("http://") or starts "//".
+bool IsAddress(const QString &text)
+{
+    if (text.startsWith(QLatin1String("//")))
+        return true;
+    const qsizetype scheme = text.indexOf(QLatin1String("://"));
+    return scheme > 1; // "C://" style drive paths are not addresses
+}
+
 QString Target(const QString &path)
 {
     return CleanFileName(FileNamePart(path));
@@ -160,15 +170,12 @@ bool TCollector::External(TXMLWebComponent &element, const QString &source, cons
     if (QFileInfo(source).isFile())
         return false;
     QString name;
-    if (source.isEmpty()) {
+    if (source.isEmpty())
         name = target;
-    } else {
-        const qsizetype slash = source.lastIndexOf(QLatin1Char('/'));
-        const qsizetype other = std::max(source.lastIndexOf(QLatin1Char('\\')),
-                                         source.lastIndexOf(QLatin1Char(':')));
-        // An address ("http://host/movie.swf") stays as it is.
-        name = slash >= 0 && slash > other ? source : m_resourcePrefix + target;
-    }
+    else if (IsAddress(source))
+        name = source; // "http://host/movie.swf" stays as it is
+    else
+        name = m_resourcePrefix + target; // a local file that is gone keeps its export name
     element.SetAttr("exportfilename", name);
     return true;
 }

@@ -25,7 +25,7 @@ void SavePageText(const QString &path, const QString &text, const QString &chars
     const QByteArray bytes = declared ? EncodePage(text, charset) : EncodeUndeclaredPage(text);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EQuillError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        throw EExportWriteError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
 
 static bool SameFile(const QString &a, const QString &b)
@@ -87,7 +87,7 @@ static void CopyListedFiles(const TExportFileList &fileList, const QString &root
         case edDownloads:
         case edFileDownloads:
             if (!madeDownloads && !QDir().mkpath(downloads))
-                throw EQuillError(QStringLiteral("Cannot create the folder %1").arg(downloads));
+                throw EExportWriteError(QStringLiteral("Cannot create the folder %1").arg(downloads));
             madeDownloads = true;
             folder = downloads;
             break;
@@ -96,7 +96,7 @@ static void CopyListedFiles(const TExportFileList &fileList, const QString &root
             break;
         default:
             if (!madeResources && !QDir().mkpath(resources))
-                throw EQuillError(QStringLiteral("Cannot create the folder %1").arg(resources));
+                throw EExportWriteError(QStringLiteral("Cannot create the folder %1").arg(resources));
             madeResources = true;
             folder = resources;
             break;

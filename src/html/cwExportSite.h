@@ -7,8 +7,17 @@
 
 #include <functional>
 
+#include "gwErrors.h"
+
 class TXMLWebSite;
 class TXMLWebPage;
+
+// A page or folder of the written site that could not be written (as opposed to bad input).
+class EExportWriteError : public EQuillError
+{
+public:
+    using EQuillError::EQuillError;
+};
 
 // What a run wrote and what it could not copy.
 struct TExportReport

@@ -90,7 +90,9 @@ QString SizedBoxStart(const TXMLWebComponent &element, bool withBorder, bool wit
         const QString name = style > 0 && style < 8 ? QString::fromLatin1(kBorderStyles[style])
                                                     : QString();
         box += QLatin1String("; border:") + Attr(element, "bordercolor") + QLatin1Char(' ')
-               + QString::number(Num(element, "borderwidth")) + QLatin1String("px ") + name;
+               + QString::number(Num(element, "borderwidth")) + QLatin1String("px ") + name
+               // Border inside the box: the element keeps the size it has in the editor.
+               + QLatin1String("; box-sizing:border-box");
     }
     const QString background = Attr(element, "bgcolor");
     if (withBackground && !background.isEmpty())

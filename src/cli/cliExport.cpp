@@ -1,0 +1,81 @@
+// quillmark-cli export SITE.wss OUTDIR: what "Export to Html" does, without a window.
+
+#include "CliVerb.h"
+#include "cliSiteOutput.h"
+#include "cwExportSite.h"
+#include "cwPublishRun.h"
+#include "dwWebSite.h"
+#include "gwErrors.h"
+#include "gwFolders.h"
+
+#include <QDir>
+
+static int RunExport(const QStringList &args)
+{
+    if (args.size() != 2) {
+        CliErr(QStringLiteral("Usage: quillmark-cli export SITE.wss OUTDIR"));
+        return ExitUsage;
+    }
+    TXMLWebSite site;
+    if (!CliSiteOutput::LoadSite(site, args.at(0)))
+        return ExitLoadFailed;
+    const QString out = QDir(args.at(1)).absolutePath() + QLatin1Char('/');
+    if (!CliSiteOutput::PrepareFolder(out))
+        return ExitWriteFailed;
+
+    try {
+        SetupFolders();
+        MakeWorkFolder();
+    } catch (const EQuillError &error) {
+        CliErr(error.message());
+        return ExitFailed;
+    }
+    struct WorkFolderGuard
+    {
+        ~WorkFolderGuard() { DeleteWorkFolder(); }
+    } guard;
+
+    TPublishRun run;
+    run.settings = TPublishSettings::FromConfig();
+    TPublishRunScope scope(run);
+    TExportFileList files;
+    TExportReport report;
+    try {
+        report = ExportSite(site, out, run.settings.subDir, files, true, run.settings.dlSubDir,
+                            CliSiteOutput::ProgressPrinter());
+    } catch (const EExportWriteError &error) {
+        CliErr(error.message());
+        return ExitWriteFailed;
+    } catch (const EQuillError &error) {
+        CliErr(error.message());
+        return ExitFailed;
+    }
+    if (CurrentPublishRun().activeContent && run.settings.enableIEAcFix) {
+        const QString script = run.settings.componentFolder + QLatin1String("JavaScripts/ac_activex.js");
+        const QString problem = CopyExportFile(script, out + QLatin1String("ac_activex.js"));
+        if (problem.isEmpty())
+            ++report.copied;
+        else if (problem == QLatin1String("missing"))
+            report.missing.append(script);
+        else
+            report.failed.append(script + QLatin1String(": ") + problem);
+    }
+    for (const QString &source : report.missing)
+        CliErr(QStringLiteral("missing: %1").arg(source));
+    for (const QString &failure : report.failed)
+        CliErr(QStringLiteral("copy failed: %1").arg(failure));
+    CliOut(QStringLiteral("%1 pages written to %2; %3 files copied, %4 files missing, %5 copies failed")
+               .arg(report.pages.size())
+               .arg(out)
+               .arg(report.copied)
+               .arg(report.missing.size())
+               .arg(report.failed.size()));
+    return report.failed.isEmpty() ? ExitOk : ExitWriteFailed;
+}
+
+static CliVerbRegistration registration({
+    QStringLiteral("export"),
+    QStringLiteral("export SITE.wss OUTDIR"),
+    QStringLiteral("writes every page and the files they need into OUTDIR (Export to Html)"),
+    RunExport,
+});

@@ -1,0 +1,62 @@
+#include "cliSiteOutput.h"
+
+#include "CliVerb.h"
+#include "dwWebSite.h"
+#include "gwErrors.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace CliSiteOutput {
+
+bool LoadSite(TXMLWebSite &site, const QString &path)
+{
+    try {
+        if (site.LoadFromFile(path) == 1)
+            return true;
+        CliErr(QStringLiteral("%1 is a first-version page file; open it in Quillmark to import it")
+                   .arg(path));
+    } catch (const EQuillError &error) {
+        CliErr(QStringLiteral("%1: %2").arg(path, error.message()));
+    }
+    return false;
+}
+
+bool PrepareFolder(const QString &folder)
+{
+    if (!QDir().mkpath(folder)) {
+        CliErr(QStringLiteral("Cannot create the folder %1").arg(folder));
+        return false;
+    }
+    // Ask the file system rather than the permission bits: root, ACLs and read-only mounts.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".quillmark-XXXXXX")));
+    if (!probe.open()) {
+        CliErr(QStringLiteral("Cannot write into the folder %1: %2").arg(folder, probe.errorString()));
+        return false;
+    }
+    return true;
+}
+
+TExportProgress ProgressPrinter()
+{
+    const bool terminal = isatty(fileno(stdout)) != 0;
+    return [terminal](int done, int total, const QString &fileName) {
+        if (!terminal || total < 100) {
+            CliOut(QStringLiteral("wrote %1").arg(fileName));
+            return;
+        }
+        const int width = 40;
+        const int filled = total > 0 ? done * width / total : width;
+        std::fprintf(stdout, "\r[%s%s] %d/%d pages", QByteArray(filled, '#').constData(),
+                     QByteArray(width - filled, ' ').constData(), done, total);
+        if (done == total)
+            std::fputc('\n', stdout);
+        std::fflush(stdout);
+    };
+}
+
+} // namespace CliSiteOutput

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "cwExportSite.h"
+
+#include <QString>
+#include <QStringList>
+
+class TXMLWebSite;
+
+// Shared steps of the verbs that write a site into a folder (export, preview).
+namespace CliSiteOutput {
+
+// Loads the project; prints the system's message and returns false when it cannot.
+bool LoadSite(TXMLWebSite &site, const QString &path);
+// Creates folder when missing; false (with a message) when it cannot be made or written.
+bool PrepareFolder(const QString &folder);
+// One line per page, or on a terminal during long runs a progress bar.
+TExportProgress ProgressPrinter();
+
+} // namespace CliSiteOutput
