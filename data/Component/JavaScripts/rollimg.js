@@ -22,7 +22,7 @@ function MM_preloadImages() {
 function MM_swapImgRestore() {
   var list = document.MM_sr || [];
   for (var i = 0; i < list.length; i++) {
-    if (list[i].oSrc) list[i].src = list[i].oSrc;
+    if (list[i].oSrc) list[i].setAttribute("src", list[i].oSrc);
   }
   document.MM_sr = [];
 }
@@ -33,8 +33,8 @@ function MM_swapImage() {
     var img = MM_findObj(a[i]);
     if (!img) continue;
     document.MM_sr.push(img);
-    if (!img.oSrc) img.oSrc = img.src;
-    img.src = a[i + 2];
+    if (!img.oSrc) img.oSrc = img.getAttribute("src");
+    img.setAttribute("src", a[i + 2]);
   }
 }
 function jsPlay(name) {
