@@ -52,7 +52,7 @@ QStringList TExportFileList::AsPairs() const
 
 namespace {
 
-bool SameContent(const QString &a, const QString &b)
+bool SameContentUncached(const QString &a, const QString &b)
 {
     if (a == b)
         return true;
@@ -67,6 +67,37 @@ bool SameContent(const QString &a, const QString &b)
             return false;
     }
     return true;
+}
+
+// The file system answers are asked again and again for the same pictures across a site's
+// pages; they do not change during one export.
+struct TFileFacts
+{
+    QHash<QString, bool> isFile;
+    QHash<QString, bool> sameContent;
+};
+
+TFileFacts &Facts()
+{
+    static TFileFacts facts;
+    return facts;
+}
+
+bool IsFile(const QString &path)
+{
+    auto found = Facts().isFile.constFind(path);
+    if (found == Facts().isFile.constEnd())
+        found = Facts().isFile.insert(path, QFileInfo(path).isFile());
+    return *found;
+}
+
+bool SameContent(const QString &a, const QString &b)
+{
+    const QString key = a < b ? a + QChar(0) + b : b + QChar(0) + a;
+    auto found = Facts().sameContent.constFind(key);
+    if (found == Facts().sameContent.constEnd())
+        found = Facts().sameContent.insert(key, SameContentUncached(a, b));
+    return *found;
 }
 
 // One page's pass over its elements: the rules that name and list each file.
@@ -134,7 +165,7 @@ bool TCollector::Unique(const QString &source, QString &target, bool downloadRul
     if (j < 0)
         return false;
     const TExportFile *entry = &m_list.Files().at(j);
-    if (entry->source != source && QFileInfo(source).isFile()) {
+    if (entry->source != source && IsFile(source)) {
         for (;;) {
             if (entry->target == target && SameContent(entry->source, source))
                 return true;
@@ -167,7 +198,7 @@ QString TCollector::PlaceDownload(const QString &source, QString target)
 
 bool TCollector::External(TXMLWebComponent &element, const QString &source, const QString &target)
 {
-    if (QFileInfo(source).isFile())
+    if (IsFile(source))
         return false;
     QString name;
     if (source.isEmpty())
@@ -409,7 +440,7 @@ void TCollector::Background(TXMLWebPage &page)
          {std::tuple{"bgpreview", "bgimage", "bgoutput"},
           std::tuple{"bgspreview", "bgsound", "bgsoutput"}}) {
         const QString source = page.GetAttr(previewAttr);
-        if (source.isEmpty() || !QFileInfo(source).isFile())
+        if (source.isEmpty() || !IsFile(source))
             continue;
         QString target = Target(page.GetAttr(storedAttr));
         if (target.isEmpty())
@@ -425,6 +456,8 @@ void CollectExportFiles(TXMLWebPage &page, const QString &rootFolder,
                         TExportFileList &fileList)
 {
     Q_UNUSED(rootFolder); // the names are relative to it; nothing is written here
+    if (fileList.IsEmpty())
+        Facts() = TFileFacts(); // a new run: files may have changed since the last
     TCollector collector(fileList, page.Name(), resourceFolder, downloadFolder);
     for (int i = 0; i < page.ComponentCount(); ++i)
         collector.Element(*page.Components(i));

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <filesystem>
 
@@ -23,8 +22,11 @@ QString PageOutputName(const TXMLWebPage &page)
 void SavePageText(const QString &path, const QString &text, const QString &charset, bool declared)
 {
     const QByteArray bytes = declared ? EncodePage(text, charset) : EncodeUndeclaredPage(text);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Plain writes: a written site is made again by the next export, so the cost of syncing
+    // every page to disk buys nothing.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
+        || !file.flush())
         throw EExportWriteError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
 
@@ -47,8 +49,8 @@ QString CopyExportFile(const QString &source, const QString &destination)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return in.errorString();
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
+    QFile out(destination);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return out.errorString();
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
@@ -57,7 +59,7 @@ QString CopyExportFile(const QString &source, const QString &destination)
         if (out.write(chunk) != chunk.size())
             return out.errorString();
     }
-    if (!out.commit())
+    if (!out.flush())
         return out.errorString();
     return QString();
 }
@@ -121,7 +123,7 @@ static void CopyListedFiles(const TExportFileList &fileList, const QString &root
 static void PrepareRun(TXMLWebSite &site)
 {
     TPublishRun &run = CurrentPublishRun();
-    run.site = &site;
+    IndexPages(run, site);
     run.siteStyleText = SiteStyleText(site);
 }
 

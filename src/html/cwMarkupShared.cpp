@@ -115,10 +115,12 @@ QString AttrPair(const QString &name, const QString &value)
 
 QString PageFileNameForId(const QString &pageId)
 {
-    const TXMLWebSite *site = CurrentPublishRun().site;
-    if (!site)
+    const TPublishRun &run = CurrentPublishRun();
+    if (!run.pageFiles.isEmpty())
+        return run.pageFiles.value(pageId.toLower(), QStringLiteral("#"));
+    if (!run.site)
         return QStringLiteral("#");
-    const QString name = site->PageFileNameById(pageId);
+    const QString name = run.site->PageFileNameById(pageId);
     // Pages are written under clean file names; links must name the same file.
     return name == QLatin1String("#") ? name : CleanFileName(name);
 }
@@ -185,12 +187,26 @@ QString FixReferences(const TXMLWebComponent &element, const QString &html, bool
     QString text = html;
     const QString quotedScheme = QStringLiteral("\"page://");
     if (text.contains(quotedScheme, Qt::CaseInsensitive)) {
-        if (const TXMLWebSite *site = CurrentPublishRun().site) {
-            for (int i = 0; i < site->PageCount(); ++i) {
-                const TXMLWebPage *page = site->Pages(i);
-                text.replace(QLatin1String("page://") + page->Id(), CleanFileName(page->FileName()),
-                             Qt::CaseInsensitive);
+        // Each page:// reference names one page id, up to the anchor or the end of the value;
+        // an id that is the start of a longer one must not be taken for it.
+        const QString scheme = QStringLiteral("page://");
+        for (qsizetype at = text.indexOf(scheme, 0, Qt::CaseInsensitive); at >= 0;
+             at = text.indexOf(scheme, at, Qt::CaseInsensitive)) {
+            qsizetype end = at + scheme.size();
+            while (end < text.size()) {
+                const QChar c = text.at(end);
+                if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('#')
+                    || c == QLatin1Char('>') || c == QLatin1Char('?') || c.isSpace())
+                    break;
+                ++end;
             }
+            const QString file = PageFileNameForId(text.mid(at + scheme.size(), end - at - scheme.size()));
+            if (file == QLatin1String("#")) {
+                at = end; // left for the dead-link rule below
+                continue;
+            }
+            text.replace(at, end - at, file);
+            at += file.size();
         }
     }
     // Links to pages that no longer exist.

@@ -15,7 +15,7 @@ QString HashPagePassword(const QString &password)
     quint32 salt[4];
     QRandomGenerator::system()->fillRange(salt);
     const QByteArray saltText = QByteArray(reinterpret_cast<const char *>(salt), sizeof salt).toHex();
-    const QByteArray hash = QCryptographicHash::hash(saltText + password.toUtf8(),
+    const QByteArray hash = QCryptographicHash::hash(QByteArray(saltText + password.toUtf8()),
                                                      QCryptographicHash::Sha256)
                                 .toHex();
     return QLatin1String("sha256$") + QString::fromLatin1(saltText) + QLatin1Char('$')

@@ -183,6 +183,7 @@ QString WriteDocument(TXMLWebPage &page, bool exportMode)
         CurrentPublishRun().activeContent = true;
 
     QString text = Head(page, exportMode, scan);
+    text.reserve(text.size() + 64 * 1024);
     text += QLatin1String("</head>") + kLineBreak + kLineBreak + BodyTag(page, exportMode);
 
     QSet<QString> formIds;
@@ -194,6 +195,7 @@ QString WriteDocument(TXMLWebPage &page, bool exportMode)
 
     QString main;
     QString free;
+    main.reserve(64 * 1024);
     for (int i = 0; i < page.ComponentCount(); ++i) {
         TXMLWebComponent &element = *page.Components(i);
         const int kind = Num(element, "type");
@@ -207,7 +209,8 @@ QString WriteDocument(TXMLWebPage &page, bool exportMode)
                 if (richText && !richText->RenderTextPicture(element, QString()))
                     continue;
             }
-            main += PublishedMarkup(element, exportMode) + kLineBreak;
+            main += PublishedMarkup(element, exportMode);
+            main += kLineBreak;
             break;
         case 8:
         case 12:
@@ -231,7 +234,8 @@ QString WriteDocument(TXMLWebPage &page, bool exportMode)
         case 20:
             break;
         default:
-            main += PublishedMarkup(element, exportMode) + kLineBreak;
+            main += PublishedMarkup(element, exportMode);
+            main += kLineBreak;
             break;
         }
     }

@@ -2,29 +2,24 @@
 
 #include "dwWebSite.h"
 #include "gwErrors.h"
+#include "gwCommonFunc.h"
+#include "gwConfig.h"
 #include "gwFolders.h"
 
 #include <QFile>
 #include <QHash>
-#include <QSettings>
 
 TPublishSettings TPublishSettings::FromConfig()
 {
     TPublishSettings settings;
     settings.componentFolder = ComponentFolder();
     settings.workFolder = WorkFolder();
-    const QSettings config(ConfigFilePath(), QSettings::IniFormat);
-    auto text = [&config](const char *key, const QString &fallback) {
-        const QString value = config.value(QLatin1String(key)).toString();
-        return value.isEmpty() ? fallback : value;
-    };
-    settings.subDir = text("Export/SubDir", settings.subDir).toLower();
-    settings.dlSubDir = text("Export/DlSubDir", settings.dlSubDir).toLower();
-    settings.defaultExt = text("Export/DefaultExt", settings.defaultExt);
-    settings.slideShowName = text("General/SlideShowName", settings.slideShowName);
-    const QString fix = config.value(QStringLiteral("Publish/EnableIEAcFix")).toString().toLower();
-    if (!fix.isEmpty())
-        settings.enableIEAcFix = !(fix == QLatin1String("0") || fix == QLatin1String("false"));
+    const TConfig config = ReadConfig(ConfigIni());
+    settings.subDir = config.SubDir;
+    settings.dlSubDir = config.DlSubDir;
+    settings.defaultExt = config.DefaultExt;
+    settings.slideShowName = config.SlideShowName;
+    settings.enableIEAcFix = config.EnableIEAcFix;
     return settings;
 }
 
@@ -59,6 +54,19 @@ QString ComponentText(const QString &relativePath)
     const QString text = QString::fromUtf8(file.readAll());
     cache.insert(path, text);
     return text;
+}
+
+void IndexPages(TPublishRun &run, const TXMLWebSite &site)
+{
+    run.site = &site;
+    run.pageFiles.clear();
+    for (int i = 0; i < site.PageCount(); ++i) {
+        const TXMLWebPage *page = site.Pages(i);
+        // The first page of an id wins, as a search in list order finds it.
+        const QString key = page->Id().toLower();
+        if (!run.pageFiles.contains(key))
+            run.pageFiles.insert(key, CleanFileName(page->FileName()));
+    }
 }
 
 QString SiteStyleText(const TXMLWebSite &site)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 class TXMLWebSite;
@@ -25,6 +26,7 @@ struct TPublishSettings
 struct TPublishRun
 {
     const TXMLWebSite *site = nullptr; // page lookups for page:// links
+    QHash<QString, QString> pageFiles;  // lower-case page id -> written file name, see IndexPages
     TPublishSettings settings;
     QString siteStyleText;      // DefaultCssText + CR LF + the site's StyleSheetText
     bool activeContent = false; // a written page holds Flash or media
@@ -49,6 +51,9 @@ private:
 // or unreadable file raises EQuillError naming it. Cached for the process: the files are data
 // that ship with the program.
 QString ComponentText(const QString &relativePath);
+
+// Fills run.site and run.pageFiles for the site, so that links find their pages at once.
+void IndexPages(TPublishRun &run, const TXMLWebSite &site);
 
 // "default.css" with the site's text link style sheet after it.
 QString SiteStyleText(const TXMLWebSite &site);

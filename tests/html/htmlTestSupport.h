@@ -48,7 +48,8 @@ inline std::unique_ptr<TXMLWebSite> LoadFixture(const QString &project, const QT
 inline TPublishRun FixtureRun(const TXMLWebSite *site, const QString &workFolder, bool acFix = true)
 {
     TPublishRun run;
-    run.site = site;
+    if (site)
+        IndexPages(run, *site);
     run.settings.componentFolder = DataComponentFolder();
     run.settings.workFolder = workFolder + QLatin1Char('/');
     run.settings.enableIEAcFix = acFix;
