@@ -21,7 +21,7 @@ inline QString FixtureDir(const QString &project)
 inline QString DataComponentFolder()
 {
     const QByteArray data = qgetenv("QUILLMARK_DATA");
-    return QString::fromLocal8Bit(data.isEmpty() ? QByteArray(QUILL_SOURCE_DATA_DIR) : data)
+    return QString::fromLocal8Bit(data.isEmpty() ? QByteArray(QUILL_SOURCE_DIR "/data") : data)
            + QStringLiteral("/Component/");
 }
 
