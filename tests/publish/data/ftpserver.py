@@ -1,0 +1,75 @@
+"""A throw-away FTP(S) server for the publishing tests, on 127.0.0.1 only.
+
+Prints "PORT <n>" once it listens. Every STOR is logged as "STOR <type> <path>" in --log;
+--fail-stor NAME refuses the first STOR of a file called NAME; --throttle limits uploads to
+that many bytes per second; --tls CERT KEY requires TLS on control and data connections.
+"""
+import argparse
+import os
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.servers import FTPServer
+
+parser = argparse.ArgumentParser()
+parser.add_argument("--root", required=True)
+parser.add_argument("--user", required=True)
+parser.add_argument("--password", required=True)
+parser.add_argument("--log", required=True)
+parser.add_argument("--fail-stor", default="")
+parser.add_argument("--throttle", type=int, default=0)
+parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
+args = parser.parse_args()
+
+authorizer = DummyAuthorizer()
+authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+
+base = FTPHandler
+if args.tls:
+    from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
+    base = TLS_FTPHandler
+
+    class EarlyTLS_DTPHandler(TLS_DTPHandler):
+        # Clients may start the data connection's TLS handshake before they send STOR;
+        # pyftpdlib would close such a connection as unexpected early data.
+        def readable(self):
+            if self._ssl_accepting:
+                return True
+            if not self.receive and not self._initialized:
+                return False
+            return super().readable()
+
+failures = {args.fail_stor} if args.fail_stor else set()
+log = open(args.log, "a", buffering=1)
+
+
+class Handler(base):
+    def ftp_STOR(self, file, mode="w"):
+        name = os.path.basename(file)
+        log.write("STOR %s %s\n" % (self._current_type, os.path.relpath(file, args.root)))
+        if name in failures:
+            failures.discard(name)
+            self.respond("550 Scripted failure.")
+            return
+        return super().ftp_STOR(file, mode)
+
+
+Handler.authorizer = authorizer
+Handler.passive_ports = None
+if args.throttle:
+    class Throttled(ThrottledDTPHandler):
+        read_limit = args.throttle
+    Handler.dtp_handler = Throttled
+if args.tls:
+    Handler.certfile = args.tls[0]
+    Handler.keyfile = args.tls[1]
+    Handler.tls_control_required = True
+    Handler.tls_data_required = True
+    Handler.dtp_handler = EarlyTLS_DTPHandler
+
+import logging
+logging.basicConfig(level=logging.WARNING)
+server = FTPServer(("127.0.0.1", 0), Handler)
+print("PORT %d" % server.address[1], flush=True)
+server.serve_forever()

@@ -1,0 +1,230 @@
+#include "FtpTestServer.h"
+#include "cwCurlFtpClient.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+
+// Runs one request and returns its error code; -1 when no completion came.
+int runRequest(TCurlFtpClient &client, const std::function<void()> &request, int timeoutMs = 20000)
+{
+    QSignalSpy done(&client, &TFtpClient::requestDone);
+    request();
+    if (!done.wait(timeoutMs))
+        return -1;
+    return done.first().at(1).toInt();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TFtpSettings settingsFor(const FtpTestServer &server)
+{
+    TFtpSettings settings;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.port = server.port();
+    settings.userName = QString::fromLatin1(FtpTestServer::user);
+    settings.password = QString::fromLatin1(FtpTestServer::password);
+    settings.answerTimeout = 5;
+    settings.stallTimeout = 5;
+    return settings;
+}
+
+// A throw-away certificate for 127.0.0.1 (or another name), valid for one test run.
+bool makeCertificate(const QString &dir, const QString &name, QString *cert, QString *key)
+{
+    *cert = dir + QStringLiteral("/cert.pem");
+    *key = dir + QStringLiteral("/key.pem");
+    const QString san
+        = name.front().isDigit() ? QStringLiteral("IP:") + name : QStringLiteral("DNS:") + name;
+    QProcess openssl;
+    openssl.setStandardOutputFile(QProcess::nullDevice());
+    openssl.setStandardErrorFile(QProcess::nullDevice());
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                   "/CN=" + name, "-addext", "subjectAltName=" + san, "-keyout", *key, "-out",
+                   *cert});
+    return openssl.waitForFinished(30000) && openssl.exitCode() == 0;
+}
+
+} // namespace
+
+class TestFtpClient : public QObject
+{
+    Q_OBJECT
+private slots:
+    void uploadsIntoNewFolders_data()
+    {
+        QTest::addColumn<bool>("passive");
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("passive") << true << false;
+        QTest::newRow("active") << false << false;
+        QTest::newRow("ftps") << true << true;
+    }
+    void uploadsIntoNewFolders()
+    {
+        QFETCH(bool, passive);
+        QFETCH(bool, tls);
+        QTemporaryDir local;
+        FtpTestServer::Options options;
+        if (tls)
+            QVERIFY(makeCertificate(local.path(), QStringLiteral("127.0.0.1"), &options.certFile,
+                                    &options.keyFile));
+        FtpTestServer server;
+        QVERIFY(server.start(options));
+        QByteArray binary;
+        for (int i = 0; i < 70000; ++i)
+            binary.append(char(i % 251));
+        binary.append("\r\n\n\r");
+        writeFile(local.filePath("logo.gif"), binary);
+        writeFile(local.filePath("index.html"), "<html>\r\n</html>\r\n");
+        writeFile(local.filePath("empty.txt"), "");
+
+        TCurlFtpClient client;
+        QStringList lines;
+        connect(&client, &TFtpClient::display, this, [&](const QString &line) {
+            lines << line;
+            if (qEnvironmentVariableIsSet("FTP_TRACE"))
+                qDebug() << line;
+        });
+        TFtpSettings settings = settingsFor(server);
+        settings.passive = passive;
+        settings.tls = tls;
+        settings.caFile = options.certFile;
+        client.setSettings(settings);
+        QCOMPARE(runRequest(client, [&] { client.open(); }), 0);
+        QCOMPARE(runRequest(client, [&] { client.user(); }), 0);
+        QCOMPARE(runRequest(client, [&] { client.pass(); }), 0);
+        // The first transfer of the connection goes out in image mode without any typeSet.
+        QCOMPARE(runRequest(client, [&] { client.put(local.filePath("logo.gif"), "first.gif"); }),
+                 0);
+        QCOMPARE(runRequest(client, [&] { client.mkd("images"); }), 0);
+        QCOMPARE(runRequest(client, [&] { client.cwd("images"); }), 0);
+        QCOMPARE(
+            runRequest(client, [&] { client.put(local.filePath("logo.gif"), "a b#?%41.gif"); }), 0);
+        QCOMPARE(runRequest(client, [&] { client.put(local.filePath("empty.txt"), "empty.txt"); }),
+                 0);
+        QCOMPARE(runRequest(client, [&] { client.cdup(); }), 0);
+        QCOMPARE(runRequest(client, [&] { client.typeSet(true); }), 0);
+        QCOMPARE(
+            runRequest(client, [&] { client.put(local.filePath("index.html"), "index.html"); }), 0);
+        QVERIFY(
+            runRequest(client, [&] { client.put(local.filePath("index.html"), "bad\r\nDELE x"); })
+            != 0);
+        QCOMPARE(runRequest(client, [&] { client.quit(); }), 0);
+
+        QCOMPARE(readAll(server.root() + "/first.gif"), binary);
+        QCOMPARE(readAll(server.root() + "/images/a b#?%41.gif"), binary);
+        QCOMPARE(readAll(server.root() + "/images/empty.txt"), QByteArray());
+        QCOMPARE(readAll(server.root() + "/index.html").replace("\r", ""),
+                 QByteArray("<html>\n</html>\n"));
+        QCOMPARE(server.stores(),
+                 QStringList({"STOR i first.gif", "STOR i images/a b#?%41.gif",
+                              "STOR i images/empty.txt", "STOR a index.html"}));
+        QVERIFY(lines.contains("> PASS *******"));
+        for (const QString &line : lines)
+            QVERIFY2(!line.contains(FtpTestServer::password), qPrintable(line));
+    }
+
+    void failuresAreReported_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("failing"); // the request that must fail
+        QTest::newRow("wrong password") << "wrong"
+                                        << "" << int(ftpOpenAsync);
+        QTest::newRow("missing folder") << FtpTestServer::password << "nowhere" << int(ftpCwdAsync);
+    }
+    void failuresAreReported()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, folder);
+        QFETCH(int, failing);
+        FtpTestServer server;
+        QVERIFY(server.start());
+        TCurlFtpClient client;
+        TFtpSettings settings = settingsFor(server);
+        settings.password = password;
+        client.setSettings(settings);
+        const int open = runRequest(client, [&] { client.open(); });
+        if (failing == ftpOpenAsync) {
+            QVERIFY(open > 0);
+            return;
+        }
+        QCOMPARE(open, 0);
+        QVERIFY(runRequest(client, [&] { client.cwd(folder); }) > 0);
+    }
+
+    void silentServerTimesOut()
+    {
+        QTcpServer silent; // accepts and never answers
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        TCurlFtpClient client;
+        TFtpSettings settings;
+        settings.host = "127.0.0.1";
+        settings.port = silent.serverPort();
+        settings.answerTimeout = 1;
+        client.setSettings(settings);
+        QVERIFY(runRequest(
+                    client, [&] { client.open(); }, 15000)
+                > 0);
+    }
+
+    void wrongCertificateIsRefused()
+    {
+        QTemporaryDir local;
+        FtpTestServer::Options options;
+        QVERIFY(
+            makeCertificate(local.path(), "other.example", &options.certFile, &options.keyFile));
+        FtpTestServer server;
+        QVERIFY(server.start(options));
+        TCurlFtpClient client;
+        TFtpSettings settings = settingsFor(server);
+        settings.tls = true;
+        settings.caFile = options.certFile;
+        client.setSettings(settings);
+        QVERIFY(runRequest(client, [&] { client.open(); }) > 0);
+        QCOMPARE(server.stores(), QStringList());
+    }
+
+    void abortStopsAThrottledUpload()
+    {
+        QTemporaryDir local;
+        FtpTestServer server;
+        FtpTestServer::Options options;
+        options.throttle = 20000;
+        QVERIFY(server.start(options));
+        writeFile(local.filePath("big.bin"), QByteArray(4 << 20, 'x'));
+        TCurlFtpClient client;
+        client.setSettings(settingsFor(server));
+        QCOMPARE(runRequest(client, [&] { client.open(); }), 0);
+        QSignalSpy done(&client, &TFtpClient::requestDone);
+        QSignalSpy progress(&client, &TFtpClient::progress);
+        client.put(local.filePath("big.bin"), "big.bin");
+        QVERIFY(progress.wait(10000));
+        QElapsedTimer timer;
+        timer.start();
+        client.abort();
+        // A new request after the abort is served on a new connection.
+        QCOMPARE(runRequest(client, [&] { client.open(); }), 0);
+        QVERIFY2(timer.elapsed() < 2500, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(done.size(), 1); // only the new open
+        QCOMPARE(done.first().at(0).toInt(), int(ftpOpenAsync));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFtpClient)
+#include "tst_ftpclient.moc"
