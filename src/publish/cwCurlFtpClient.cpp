@@ -235,6 +235,10 @@ int TCurlFtpClient::closeSocket(int fd)
 
 void TCurlFtpClient::closeConnection()
 {
+    if (m_multi) {
+        curl_multi_cleanup(m_multi); // closes the cached connection, saying QUIT
+        m_multi = nullptr;
+    }
     if (m_curl) {
         curl_easy_cleanup(m_curl);
         m_curl = nullptr;
@@ -321,7 +325,41 @@ int TCurlFtpClient::perform(int generation, const QStringList &dir, const QStrin
     } else {
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     }
-    return curl_easy_perform(curl);
+    return run(curl, generation);
+}
+
+// Drives one transfer. libcurl does not always watch the data connection while it waits to
+// send STOR, which costs a one-second stall per file when no TYPE has to go first; polling in
+// short slices keeps that wait to a few milliseconds.
+int TCurlFtpClient::run(CURL *curl, int generation)
+{
+    constexpr int kPollSliceMs = 5;
+    if (!m_multi)
+        m_multi = curl_multi_init();
+    if (!m_multi || curl_multi_add_handle(m_multi, curl) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_OK;
+    int running = 1;
+    while (running) {
+        if (curl_multi_perform(m_multi, &running) != CURLM_OK) {
+            result = CURLE_SEND_ERROR;
+            break;
+        }
+        if (!running)
+            break;
+        if (cancelled(generation)) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(m_multi, nullptr, 0, kPollSliceMs, nullptr);
+    }
+    int left = 0;
+    while (CURLMsg *message = curl_multi_info_read(m_multi, &left)) {
+        if (message->msg == CURLMSG_DONE)
+            result = message->data.result;
+    }
+    curl_multi_remove_handle(m_multi, curl);
+    return result;
 }
 
 void TCurlFtpClient::setSettings(const TFtpSettings &settings)
@@ -405,6 +443,14 @@ void TCurlFtpClient::put(const QString &localFile, const QString &remoteName)
         Transfer transfer;
         transfer.file = &file;
         return perform(generation, m_dir, remoteName, true, &transfer);
+    });
+}
+
+void TCurlFtpClient::assumeType(bool ascii)
+{
+    enqueue(ftpNone, [this, ascii](int) {
+        m_ascii = ascii;
+        return 0;
     });
 }
 

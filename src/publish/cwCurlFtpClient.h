@@ -13,6 +13,7 @@
 #include <thread>
 
 typedef void CURL;
+typedef void CURLM;
 
 // The FTP client on libcurl. Requests run one after another on a worker thread that keeps one
 // easy handle, so every request of a run goes over the same control connection; completions and
@@ -34,6 +35,7 @@ public:
     void cdup() override;
     void typeSet(bool ascii) override;
     void put(const QString &localFile, const QString &remoteName) override;
+    void assumeType(bool ascii) override;
     void quit() override;
     void abort() override;
 
@@ -54,8 +56,10 @@ private:
     // Worker-only state.
     int perform(int generation, const QStringList &dir, const QString &fileName, bool createDirs,
                 Transfer *upload);
+    int run(CURL *curl, int generation);
     void closeConnection();
     CURL *m_curl = nullptr;
+    CURLM *m_multi = nullptr;
     QStringList m_dir; // current folder as path segments; a leading "/" marks an absolute path
     bool m_ascii = false;
     TFtpSettings m_settings;

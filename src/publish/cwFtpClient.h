@@ -53,6 +53,8 @@ public:
     // Transfer type for the following puts: text (TYPE A) or image (TYPE I).
     virtual void typeSet(bool ascii) = 0;
     virtual void put(const QString &localFile, const QString &remoteName) = 0;
+    // The type the client takes as current from now on, without sending anything.
+    virtual void assumeType(bool ascii) = 0;
     virtual void quit() = 0;
     // Closes the connections at once; the request in progress reports nothing any more.
     virtual void abort() = 0;

@@ -56,6 +56,7 @@ class Handler(base):
 
 
 Handler.authorizer = authorizer
+Handler.auth_failed_timeout = 0
 Handler.passive_ports = None
 if args.throttle:
     class Throttled(ThrottledDTPHandler):

@@ -1,0 +1,260 @@
+#include "cwFtpSiteInfo.h"
+
+#include "cwPasswordStore.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// Control characters would break the line structure of the file.
+QString oneLine(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7f)
+            result.append(c);
+    }
+    return result.trimmed();
+}
+
+// "New Server" -> "New Server1", "a9" -> "a10": trailing digits read as a number, raised by one.
+QString nextNumbered(const QString &name)
+{
+    int end = name.size();
+    while (end > 0 && name.at(end - 1).isDigit())
+        --end;
+    const qulonglong number = name.mid(end).toULongLong();
+    return name.left(end) + QString::number(number + 1);
+}
+
+} // namespace
+
+QList<TFTPSiteInfo> TPublishProfiles::parse(const QString &text)
+{
+    QList<TFTPSiteInfo> sites;
+    QStringList seen;
+    TFTPSiteInfo *site = nullptr;
+    bool hostSet = false;
+    auto finish = [&] {
+        if (site && !hostSet)
+            site->Host = site->ProfileName;
+    };
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            finish();
+            const QString name = line.mid(1, line.size() - 2).trimmed();
+            // A repeated section adds its keys to the first one, as INI readers do.
+            const int existing = seen.indexOf(name.toLower());
+            if (existing >= 0) {
+                site = &sites[existing];
+                hostSet = !site->Host.isEmpty() && site->Host != site->ProfileName;
+                continue;
+            }
+            seen.append(name.toLower());
+            sites.append(TFTPSiteInfo());
+            site = &sites.last();
+            site->ProfileName = name;
+            hostSet = false;
+            continue;
+        }
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (!site || equals < 0)
+            continue;
+        const QString key = line.left(equals).trimmed().toLower();
+        const QString value = line.mid(equals + 1).trimmed();
+        if (key == QLatin1String("host")) {
+            site->Host = value;
+            hostSet = !value.isEmpty();
+        } else if (key == QLatin1String("remotefolder")) {
+            site->RemoteFolder = value;
+        } else if (key == QLatin1String("username")) {
+            site->UserName = value;
+        } else if (key == QLatin1String("password")) {
+            site->Password = value;
+        } else if (key == QLatin1String("port")) {
+            bool ok = false;
+            const int port = value.toInt(&ok);
+            site->Port = ok ? port : 21;
+        } else if (key == QLatin1String("passive")) {
+            site->Passive = value.toInt() != 0;
+        } else if (key == QLatin1String("tls")) {
+            site->Tls = value.toInt() != 0;
+        }
+    }
+    finish();
+    return sites;
+}
+
+QString TPublishProfiles::fileText() const
+{
+    QString text;
+    for (const TFTPSiteInfo &site : sites) {
+        text += QLatin1Char('[') + oneLine(site.ProfileName) + QStringLiteral("]\n");
+        text += QStringLiteral("Host=") + oneLine(site.Host) + QLatin1Char('\n');
+        text += QStringLiteral("RemoteFolder=") + oneLine(site.RemoteFolder) + QLatin1Char('\n');
+        text += QStringLiteral("UserName=") + oneLine(site.UserName) + QLatin1Char('\n');
+        text += QStringLiteral("Password=\n");
+        text += QStringLiteral("Port=") + QString::number(site.Port) + QLatin1Char('\n');
+        text += QStringLiteral("Passive=") + QLatin1String(site.Passive ? "1" : "0")
+            + QLatin1Char('\n');
+        if (site.Tls)
+            text += QStringLiteral("TLS=1\n");
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString TPublishProfiles::passwordKey(const QString &profileName)
+{
+    return QStringLiteral("Publish/") + profileName.toLower();
+}
+
+bool TPublishProfiles::load(const QString &path)
+{
+    m_path = path;
+    m_loadFailed = false;
+    sites.clear();
+    m_storedNames.clear();
+    m_storedSites.clear();
+    m_savedText.clear();
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_loadFailed = true;
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_loadFailed = true;
+        return false;
+    }
+    const QString text = QString::fromUtf8(bytes).remove(QLatin1Char('\r'));
+    m_savedText = text;
+    sites = parse(text);
+
+    bool migrated = false;
+    bool clearLeft = false;
+    TPasswordStore &store = PasswordStore();
+    for (TFTPSiteInfo &site : sites) {
+        const QString key = passwordKey(site.ProfileName);
+        if (!site.Password.isEmpty()) {
+            // An older file kept the password in clear: move it to the store.
+            if (store.write(key, site.Password) == TPasswordStore::Ok) {
+                migrated = true;
+                m_storedNames.append(site.ProfileName.toLower());
+            } else {
+                clearLeft = true;
+            }
+            continue;
+        }
+        QString password;
+        switch (store.read(key, &password)) {
+        case TPasswordStore::Ok:
+            site.Password = password;
+            m_storedNames.append(site.ProfileName.toLower());
+            break;
+        case TPasswordStore::NotFound:
+            break;
+        case TPasswordStore::Unavailable:
+            site.PasswordUnknown = true;
+            break;
+        }
+    }
+    m_storedSites = sites;
+    // Without a keyring a clear password stays where it was until the list is saved.
+    if (migrated && !clearLeft) {
+        m_savedText.clear();
+        save();
+    }
+    return true;
+}
+
+void TPublishProfiles::storePasswords()
+{
+    TPasswordStore &store = PasswordStore();
+    QStringList kept;
+    for (const TFTPSiteInfo &site : sites) {
+        const QString name = site.ProfileName.toLower();
+        kept.append(name);
+        bool unchanged = false;
+        for (const TFTPSiteInfo &stored : std::as_const(m_storedSites)) {
+            if (stored.ProfileName.toLower() == name && stored.Password == site.Password
+                && m_storedNames.contains(name))
+                unchanged = true;
+        }
+        if (unchanged || (site.Password.isEmpty() && site.PasswordUnknown))
+            continue;
+        const TPasswordStore::Result result = site.Password.isEmpty()
+            ? store.remove(passwordKey(name))
+            : store.write(passwordKey(name), site.Password);
+        if (result == TPasswordStore::Ok && !site.Password.isEmpty())
+            m_storedNames.append(name);
+    }
+    for (const QString &name : std::as_const(m_storedNames)) {
+        if (!kept.contains(name))
+            store.remove(passwordKey(name));
+    }
+    m_storedNames.removeIf([&](const QString &name) { return !kept.contains(name); });
+    m_storedSites = sites;
+}
+
+bool TPublishProfiles::save()
+{
+    if (m_loadFailed || m_path.isEmpty())
+        return false;
+    storePasswords();
+    const QString text = fileText();
+    if (text == m_savedText && QFileInfo::exists(m_path))
+        return true;
+    if (sites.isEmpty() && m_savedText.isEmpty() && !QFileInfo::exists(m_path))
+        return true;
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(text.toUtf8());
+    if (!file.commit())
+        return false;
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_savedText = text;
+    return true;
+}
+
+QString TPublishProfiles::proposeName() const
+{
+    QString name = QStringLiteral("New Server");
+    while (indexOf(name) >= 0)
+        name = nextNumbered(name);
+    return name;
+}
+
+int TPublishProfiles::indexOf(const QString &profileName) const
+{
+    for (int i = 0; i < sites.size(); ++i) {
+        if (sites.at(i).ProfileName.compare(profileName, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString TPublishProfiles::validate(const TFTPSiteInfo &site, int index) const
+{
+    if (site.ProfileName.isEmpty())
+        return QStringLiteral("The profile name should not be empty.\r\n");
+    if (site.Host.isEmpty())
+        return QStringLiteral("The host name should not be empty.\r\n");
+    for (int i = 0; i < sites.size(); ++i) {
+        if (i != index
+            && sites.at(i).ProfileName.compare(site.ProfileName, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("The profile name you specified is already in use. \r\nPlease "
+                                  "try a different profile name!\r\n");
+    }
+    return {};
+}

@@ -1,0 +1,503 @@
+#include "cwPublishRun.h"
+
+#include "gwErrors.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString withoutTrailingSeparator(QString name)
+{
+    if (name.endsWith(QLatin1Char('\\')) || name.endsWith(QLatin1Char('/')))
+        name.chop(1);
+    return name;
+}
+
+QString fileNamePart(const QString &path)
+{
+    const int cut
+        = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
+
+} // namespace
+
+TPublishRun::TPublishRun(TFtpClient *client, QObject *parent)
+    : QObject(parent)
+    , m_client(client)
+{
+    connect(m_client, &TFtpClient::requestDone, this, &TPublishRun::onRequestDone);
+    connect(m_client, &TFtpClient::display, this, [this](const QString &line) {
+        if (!Finished)
+            addLog(line.contains(QLatin1String("PASS")) ? QStringLiteral("> PASS *******") : line);
+    });
+    connect(m_client, &TFtpClient::progress, this, [this](qint64 bytes) {
+        if (Finished)
+            return;
+        filePos = std::min(bytes, fileMax);
+        emit changed();
+    });
+}
+
+void TPublishRun::setProfile(const TFTPSiteInfo &profile, int answerTimeout, const QString &caFile)
+{
+    m_profile = profile;
+    TFtpSettings settings;
+    settings.host = profile.Host;
+    if (settings.host.toLower().startsWith(QLatin1String("ftp://")))
+        settings.host = settings.host.mid(6);
+    settings.port = profile.Port;
+    settings.userName = profile.UserName;
+    settings.password = profile.Password;
+    settings.passive = profile.Passive;
+    settings.tls = profile.Tls;
+    settings.caFile = caFile;
+    settings.answerTimeout = answerTimeout;
+    settings.stallTimeout = answerTimeout;
+    m_client->setSettings(settings);
+    m_hostDirName = profile.RemoteFolder;
+}
+
+void TPublishRun::setResourceDir(const QString &name)
+{
+    ResourceDir = withoutTrailingSeparator(name);
+}
+
+void TPublishRun::setDownloadDir(const QString &name)
+{
+    DownloadDir = withoutTrailingSeparator(name);
+}
+
+void TPublishRun::addLog(const QString &line)
+{
+    log.append(line);
+    emit logAppended(line);
+}
+
+void TPublishRun::start()
+{
+    Finished = false;
+    Completed = false;
+    exitEnabled = false;
+    emit changed();
+    try {
+        prepare();
+    } catch (const EQuillError &error) {
+        // Writing the pages failed (disk full, unreadable project ...): say why and stop.
+        addLog(error.message());
+        endRun();
+        return;
+    }
+    connectToServer();
+}
+
+void TPublishRun::prepare()
+{
+    RootFiles.clear();
+    ResourceFiles.clear();
+    BackupFiles.clear();
+    DownloadFiles.clear();
+    QuillAssert(Source != nullptr, "Publish source is NULL.");
+    const QString folder
+        = WorkFolder.endsWith(QLatin1Char('/')) ? WorkFolder : WorkFolder + QLatin1Char('/');
+    const TWrittenPages written = Source->writePages(folder, AllPages, ResourceDir, DownloadDir);
+    for (const TWrittenPages::Page &page : written.pages)
+        RootFiles.append({page.localPath, page.fileName});
+    if (EnableIEAcFix && written.activeContent && QFileInfo::exists(ActiveContentScript))
+        RootFiles.append({ActiveContentScript, QStringLiteral("ac_activex.js")});
+
+    QList<TPublishFile> files = written.files;
+    for (int i = files.size() - 1; i >= 0; --i) {
+        const TPublishFile &file = files.at(i);
+        if (file.destination == 1 || file.destination == 4)
+            DownloadFiles.append({file.target, file.source});
+        else if (file.destination == 2)
+            RootFiles.append({file.source, file.target});
+    }
+    for (const TPublishFile &file : std::as_const(files)) {
+        if (file.destination != 1 && file.destination != 4 && file.destination != 2)
+            ResourceFiles.append({file.source, file.target});
+    }
+
+    if (Backup) {
+        const QString siteName = fileNamePart(SiteFileName);
+        BackupFileName = folder + (siteName.isEmpty() ? QStringLiteral("untitled.wss") : siteName);
+        const QList<TPublishFile> backupFiles
+            = Source->saveBackup(BackupFileName, ResourceDir, false, files);
+        for (const TPublishFile &file : backupFiles) {
+            const FilePair pair {file.source, file.target};
+            if (!ResourceFiles.contains(pair))
+                BackupFiles.append(pair);
+        }
+    }
+    m_prepared = true;
+    updateOverallMax();
+    overallPos = 0;
+}
+
+void TPublishRun::updateOverallMax()
+{
+    int max = 6 + int(RootFiles.size());
+    if (Backup) {
+        if (!BackupSent)
+            max += 1;
+        if (!BackupFiles.isEmpty())
+            max += int(BackupFiles.size()) + 2;
+    }
+    if (AllFiles) {
+        if (!ResourceFiles.isEmpty())
+            max += int(ResourceFiles.size()) + 2;
+        if (!DownloadFiles.isEmpty())
+            max += int(DownloadFiles.size()) + 2;
+    }
+    overallMax = max;
+}
+
+void TPublishRun::connectToServer()
+{
+    Stage = 0;
+    StageIndex = -1;
+    addLog(QStringLiteral("Preparing to Connect ..."));
+    emit changed();
+    m_waitingFor = ftpNone;
+    m_afterWait = nullptr;
+    m_client->open();
+}
+
+void TPublishRun::nextStage()
+{
+    ++Stage;
+    StageIndex = -1;
+}
+
+void TPublishRun::step()
+{
+    // One call per completion; stepping on over skipped entries loops instead of recursing.
+    while (stepOnce()) { }
+    emit changed();
+}
+
+// Advances the sequencer once; true when it must step again at once.
+bool TPublishRun::stepOnce()
+{
+    overallPos = std::min(overallPos + 1, overallMax);
+    switch (Stage) {
+    case 0:
+        if (StageIndex == -1) {
+            StageIndex = 0;
+            return true;
+        }
+        if (StageIndex < RootFiles.size()) {
+            const FilePair entry = RootFiles.at(StageIndex);
+            ++StageIndex;
+            return sendFile(entry.first, entry.second);
+        }
+        nextStage();
+        return true;
+    case 1:
+        if (Backup && StageIndex == -1 && !BackupSent) {
+            StageIndex = 0;
+            return sendFile(BackupFileName, fileNamePart(BackupFileName));
+        }
+        nextStage();
+        return true;
+    case 2:
+        if (!AllFiles || ResourceFiles.isEmpty()) {
+            nextStage();
+            return true;
+        }
+        if (StageIndex == -1) {
+            StageIndex = 0;
+            return ResourceDir.isEmpty() ? true : enterFolder(ResourceDir);
+        }
+        return stageFiles(ResourceFiles, false);
+    case 3:
+        if (!Backup || BackupFiles.isEmpty()) {
+            nextStage();
+            return true;
+        }
+        if (StageIndex == -1) {
+            StageIndex = 0;
+            if (!ResourceDir.isEmpty() && ResourceDir != m_hostDirName)
+                return enterFolder(ResourceDir);
+            return true;
+        }
+        return stageFiles(BackupFiles, false);
+    case 4:
+        if (!AllFiles || DownloadFiles.isEmpty())
+            break;
+        if (StageIndex == -1) {
+            StageIndex = 0;
+            auto enterDownloads = [this] {
+                if (DownloadDir.isEmpty() ? true : enterFolder(DownloadDir))
+                    step();
+            };
+            if (!ResourceDir.isEmpty() && ResourceDir == m_hostDirName) {
+                afterWait(ftpCDupAsync, enterDownloads);
+                m_client->cdup();
+                return false;
+            }
+            return DownloadDir.isEmpty() ? true : enterFolder(DownloadDir);
+        }
+        return stageFiles(DownloadFiles, true);
+    default:
+        break;
+    }
+    // Every stage is done.
+    Stage = 0;
+    StageIndex = -1;
+    Completed = true;
+    m_client->quit();
+    return false;
+}
+
+bool TPublishRun::stageFiles(const QList<FilePair> &files, bool remoteFirst)
+{
+    if (StageIndex == 0) {
+        StageIndex = 1;
+        return true;
+    }
+    if (StageIndex > files.size()) {
+        nextStage(); // after the downloads this finishes the stages
+        return true;
+    }
+    const FilePair pair = files.at(StageIndex - 1);
+    ++StageIndex;
+    const QString local = remoteFirst ? pair.second : pair.first;
+    const QString remote = remoteFirst ? pair.first : pair.second;
+    if (!QFileInfo::exists(local)) {
+        addLog(QStringLiteral("File not exists : ") + local);
+        return true;
+    }
+    return sendFile(local, remote);
+}
+
+bool TPublishRun::enterFolder(const QString &name)
+{
+    m_hostFileName = name;
+    afterWait(ftpMkdAsync, [this, name] {
+        m_hostDirName = name;
+        m_client->cwd(name);
+    });
+    m_client->mkd(name);
+    return false;
+}
+
+// Starts sending one file; true when it was skipped and the sequencer must go on.
+bool TPublishRun::sendFile(const QString &localPath, const QString &remoteName)
+{
+    QFile file(localPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        addLog(QStringLiteral("Fatal Error: Cannot open ") + localPath
+               + QStringLiteral(" (binary)"));
+        return true;
+    }
+    const qint64 size = file.size();
+    file.close();
+    m_hostFileName = remoteName;
+    // An empty file still gets a bar that can fill, not a busy indicator.
+    fileMax = std::max<qint64>(size, 1);
+    filePos = 0;
+    const bool ascii = TextExtensions.isText(remoteName);
+    auto put = [this, localPath, remoteName] { m_client->put(localPath, remoteName); };
+    if (ascii != m_clientAscii) {
+        afterWait(ftpTypeSetAsync, [this, ascii, put] {
+            m_clientAscii = ascii;
+            put();
+        });
+        m_client->typeSet(ascii);
+    } else {
+        put();
+    }
+    return false;
+}
+
+void TPublishRun::afterWait(TFtpRequest kind, std::function<void()> next)
+{
+    m_waitingFor = kind;
+    m_afterWait = std::move(next);
+}
+
+void TPublishRun::onRequestDone(int request, int error)
+{
+    if (Finished)
+        return; // a late completion of a run that has ended
+    try {
+        handleDone(request, error);
+    } catch (const std::exception &e) {
+        // An error while acting on a completion ends the run; it never leaves it waiting.
+        const auto *quill = dynamic_cast<const EQuillError *>(&e);
+        fail(quill ? quill->message() : QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TPublishRun::handleDone(int request, int error)
+{
+    if (request == m_waitingFor && (error == 0 || request == ftpMkdAsync)) {
+        // The answer an operation used in the waiting way was waiting for.
+        auto next = std::move(m_afterWait);
+        m_waitingFor = ftpNone;
+        m_afterWait = nullptr;
+        if (next)
+            next();
+        emit changed();
+        return;
+    }
+    if (error != 0) {
+        QString message;
+        switch (request) {
+        case ftpOpenAsync:
+        case ftpUserAsync:
+        case ftpPassAsync:
+            message = QStringLiteral("Unable to establish a connection to server: ");
+            break;
+        case ftpCwdAsync:
+            message = QStringLiteral("Change to Remote Folder failed");
+            break;
+        case ftpPutAsync:
+            message = QStringLiteral("Upload file failed");
+            break;
+        case ftpMkdAsync:
+            return;
+        default:
+            message = QStringLiteral("Error #") + QString::number(error);
+            break;
+        }
+        fail(message);
+        return;
+    }
+    switch (request) {
+    case ftpOpenAsync:
+        m_client->user();
+        break;
+    case ftpUserAsync:
+        m_client->pass();
+        break;
+    case ftpPassAsync:
+        if (!m_hostDirName.isEmpty())
+            m_client->cwd(m_hostDirName);
+        else
+            step();
+        break;
+    case ftpCwdAsync:
+        step();
+        break;
+    case ftpPutAsync:
+        filePos = fileMax;
+        step();
+        break;
+    case ftpQuitAsync:
+        endRun();
+        break;
+    case ftpMkdAsync:
+    case ftpCDupAsync:
+    case ftpTypeSetAsync:
+        break;
+    default:
+        addLog(QStringLiteral("Unexpected Command : ") + QString::number(request));
+        break;
+    }
+}
+
+void TPublishRun::fail(const QString &message)
+{
+    if (Finished)
+        return;
+    addLog(message);
+    m_client->abort();
+    endRun();
+}
+
+void TPublishRun::endRun()
+{
+    Finished = true;
+    m_waitingFor = ftpNone;
+    m_afterWait = nullptr;
+    addLog(QString());
+    m_clientAscii = true;
+    m_client->assumeType(true);
+    if (Completed) {
+        addLog(QStringLiteral("Publishing Completed ! "));
+        filePos = 0;
+        fileBarVisible = false;
+        exitEnabled = true;
+        stopEnabled = false;
+    } else {
+        addLog(QStringLiteral("Publishing Failed ! "));
+        exitEnabled = true;
+        overallPos = 0;
+        filePos = 0;
+        stopCaption = QStringLiteral("&Resume");
+        stopEnabled = true;
+    }
+    emit changed();
+    emit ended(Completed);
+}
+
+void TPublishRun::stopClicked()
+{
+    if (stopCaption == QLatin1String("&Stop")) {
+        if (Finished)
+            return;
+        m_client->abort();
+        endRun();
+        return;
+    }
+    stopCaption = QStringLiteral("&Stop");
+    resume();
+}
+
+void TPublishRun::resume()
+{
+    BackupSent = false;
+    Finished = false;
+    Completed = false;
+    exitEnabled = false;
+    m_hostDirName = m_profile.RemoteFolder;
+    if (!m_prepared) {
+        // The first attempt never got its files written: do that now.
+        start();
+        return;
+    }
+    auto dropFirst = [](QList<FilePair> &list, int count) {
+        list.remove(0, std::min<qsizetype>(count, list.size()));
+    };
+    switch (Stage) {
+    case 0:
+        if (StageIndex != -1)
+            --StageIndex;
+        dropFirst(RootFiles, StageIndex);
+        break;
+    case 1:
+        RootFiles.clear();
+        break;
+    case 2:
+        RootFiles.clear();
+        BackupSent = true;
+        if (StageIndex >= 3)
+            dropFirst(ResourceFiles, StageIndex - 2);
+        break;
+    case 3:
+        RootFiles.clear();
+        ResourceFiles.clear();
+        BackupSent = true;
+        if (StageIndex >= 3)
+            dropFirst(BackupFiles, StageIndex - 2);
+        break;
+    case 4:
+        RootFiles.clear();
+        ResourceFiles.clear();
+        BackupFiles.clear();
+        BackupSent = true;
+        if (StageIndex >= 3)
+            dropFirst(DownloadFiles, StageIndex - 2);
+        break;
+    }
+    updateOverallMax();
+    overallPos = 0;
+    filePos = 0;
+    fileBarVisible = true;
+    addLog(QString());
+    connectToServer();
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "cwFtpClient.h"
+#include "cwFtpSiteInfo.h"
+#include "cwPublishSource.h"
+#include "cwTextExtensions.h"
+
+#include <QObject>
+#include <QPair>
+#include <QStringList>
+
+#include <functional>
+
+// One upload run of the "Publish State" window: writes the pages into the work folder, saves
+// the project copy, then sends the root files, the backup, the resources, the backup's
+// resources and the downloads in stages over one FTP connection. It can be stopped and resumed
+// without sending again what already arrived. The window shows the state kept here.
+class TPublishRun : public QObject
+{
+    Q_OBJECT
+public:
+    using FilePair = QPair<QString, QString>;
+
+    explicit TPublishRun(TFtpClient *client, QObject *parent = nullptr);
+
+    // Inputs, set before start().
+    void setProfile(const TFTPSiteInfo &profile, int answerTimeout = 60,
+                    const QString &caFile = {});
+    bool Backup = true;
+    bool AllPages = true;
+    bool AllFiles = true;
+    void setResourceDir(const QString &name);
+    void setDownloadDir(const QString &name);
+    QString SiteFileName;
+    QString WorkFolder;
+    QString ActiveContentScript; // the component folder's ac_activex.js
+    bool EnableIEAcFix = true;
+    TTextExtensions TextExtensions;
+    TPublishSource *Source = nullptr;
+
+    // Prepares the files and connects (the window's start timer).
+    void start();
+    // The "&Stop" / "&Resume" button.
+    void stopClicked();
+
+    // State the window shows.
+    QStringList log;
+    int overallMax = 0;
+    int overallPos = 0;
+    qint64 fileMax = 1;
+    qint64 filePos = 0;
+    bool fileBarVisible = true;
+    QString stopCaption = QStringLiteral("&Stop");
+    bool stopEnabled = true;
+    bool exitEnabled = false;
+
+    // Run state, readable for tests.
+    QList<FilePair> RootFiles, ResourceFiles, BackupFiles, DownloadFiles;
+    QString ResourceDir, DownloadDir, BackupFileName;
+    int Stage = 0;
+    int StageIndex = -1;
+    bool Finished = false;
+    bool Completed = false;
+    bool BackupSent = false;
+
+signals:
+    void changed();
+    void logAppended(const QString &line);
+    void ended(bool completed);
+
+private:
+    void prepare();
+    void resume();
+    void connectToServer();
+    void step();
+    bool stepOnce();
+    bool stageFiles(const QList<FilePair> &files, bool remoteFirst);
+    bool enterFolder(const QString &name);
+    bool sendFile(const QString &localPath, const QString &remoteName);
+    void afterWait(TFtpRequest kind, std::function<void()> next);
+    void onRequestDone(int request, int error);
+    void handleDone(int request, int error);
+    void endRun();
+    void fail(const QString &message);
+    void nextStage();
+    void updateOverallMax();
+    void addLog(const QString &line);
+
+    TFtpClient *m_client;
+    TFTPSiteInfo m_profile;
+    QString m_hostDirName;
+    QString m_hostFileName;
+    bool m_clientAscii = false; // the client starts in image mode
+    bool m_prepared = false;
+    TFtpRequest m_waitingFor = ftpNone;
+    std::function<void()> m_afterWait;
+};

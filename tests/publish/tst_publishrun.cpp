@@ -1,0 +1,293 @@
+#include "FakePublishSource.h"
+#include "FtpTestServer.h"
+#include "cwCurlFtpClient.h"
+#include "cwPublishRun.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// One publish run against a server, with the pieces a test wants to vary.
+struct RunFixture
+{
+    FakePublishSource source;
+    QTemporaryDir work;
+    TCurlFtpClient client;
+    TPublishRun run {&client};
+    TFTPSiteInfo profile;
+
+    explicit RunFixture(int port)
+    {
+        profile.ProfileName = "Test";
+        profile.Host = "127.0.0.1";
+        profile.Port = port;
+        profile.UserName = FtpTestServer::user;
+        profile.Password = FtpTestServer::password;
+        profile.Passive = true;
+        run.Source = &source;
+        run.WorkFolder = work.path();
+        run.SiteFileName = "/home/someone/sites/demo.wss";
+        run.setResourceDir("images");
+        run.setDownloadDir("files\\");
+        run.TextExtensions.load(QStringLiteral(QUILL_SOURCE_DATA_DIR "/ascii.txt"));
+    }
+    // Starts (or resumes) and waits for the end; returns whether the run completed.
+    bool go(bool resume = false, const QString &caFile = {})
+    {
+        if (!resume)
+            run.setProfile(profile, 3, caFile);
+        QSignalSpy ended(&run, &TPublishRun::ended);
+        if (resume)
+            run.stopClicked();
+        else
+            run.start();
+        if (!ended.wait(30000))
+            return false;
+        return ended.first().at(0).toBool();
+    }
+};
+
+QStringList storedPaths(const FtpTestServer &server)
+{
+    QStringList paths;
+    for (const QString &line : server.stores())
+        paths << line.section(' ', 2);
+    return paths;
+}
+
+} // namespace
+
+class TestPublishRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void publishesTheWholeSite_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("remoteFolder");
+        QTest::addColumn<QString>("resourceDir");
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("plain") << "127.0.0.1"
+                               << ""
+                               << "images" << false;
+        QTest::newRow("ftp:// prefix, remote folder") << "FTP://127.0.0.1"
+                                                      << "www"
+                                                      << "images" << false;
+        QTest::newRow("no resource folder") << "127.0.0.1"
+                                            << ""
+                                            << "" << false;
+        QTest::newRow("ftps") << "127.0.0.1"
+                              << "www"
+                              << "images" << true;
+    }
+    void publishesTheWholeSite()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, remoteFolder);
+        QFETCH(QString, resourceDir);
+        QFETCH(bool, tls);
+        QTemporaryDir certDir;
+        FtpTestServer::Options options;
+        if (tls) {
+            options.certFile = certDir.filePath("cert.pem");
+            options.keyFile = certDir.filePath("key.pem");
+            QProcess openssl;
+            openssl.setStandardErrorFile(QProcess::nullDevice());
+            openssl.start("openssl",
+                          {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                           "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                           options.keyFile, "-out", options.certFile});
+            QVERIFY(openssl.waitForFinished(30000) && openssl.exitCode() == 0);
+        }
+        FtpTestServer server;
+        QVERIFY(server.start(options));
+        if (!remoteFolder.isEmpty())
+            QVERIFY(QDir(server.root()).mkdir(remoteFolder));
+        RunFixture f(server.port());
+        f.profile.Host = host;
+        f.profile.RemoteFolder = remoteFolder;
+        f.profile.Tls = tls;
+        f.run.setResourceDir(resourceDir);
+        QVERIFY(f.go(false, options.certFile));
+
+        const QString top = server.root() + (remoteFolder.isEmpty() ? "" : "/" + remoteFolder);
+        const QString res = resourceDir.isEmpty() ? top : top + "/" + resourceDir;
+        QCOMPARE(readAll(res + "/logo.gif"), f.source.binary());
+        QCOMPARE(readAll(res + "/photo.jpg"), f.source.binary().left(3000));
+        QCOMPARE(readAll(res + "/empty.png"), QByteArray());
+        QCOMPARE(readAll(res + "/bg.png"), f.source.binary().left(777));
+        QCOMPARE(readAll(top + "/files/doc.pdf"), f.source.binary().left(5000));
+        QCOMPARE(readAll(top + "/files/photo.zip"), f.source.binary().left(3000));
+        QCOMPARE(readAll(top + "/demo.wss"), QByteArray("<site sitename=\"Demo\"><css/></site>"));
+        QCOMPARE(readAll(top + "/index.html").replace('\r', ""),
+                 QByteArray("<html>\n<body>index.html</body>\n</html>\n"));
+        // Root files first (pages, then destination-2 files), the backup, resources,
+        // the backup's resources, downloads in reverse list order; pages in text mode.
+        const QString r = remoteFolder.isEmpty() ? "" : remoteFolder + "/";
+        const QString i = resourceDir.isEmpty() ? r : r + resourceDir + "/";
+        QCOMPARE(server.stores(),
+                 QStringList({"STOR a " + r + "index.html", "STOR a " + r + "page2.html",
+                              "STOR a " + r + "robots.txt", "STOR i " + r + "demo.wss",
+                              "STOR i " + i + "logo.gif", "STOR i " + i + "photo.jpg",
+                              "STOR i " + i + "empty.png", "STOR i " + i + "bg.png",
+                              "STOR i " + r + "files/photo.zip", "STOR i " + r + "files/doc.pdf"}));
+        QCOMPARE(f.run.log.last(), QString("Publishing Completed ! "));
+        QVERIFY(f.run.log.contains("> PASS *******"));
+        QVERIFY(!f.run.log.join('\n').contains(FtpTestServer::password));
+        QVERIFY(f.run.exitEnabled);
+        QVERIFY(!f.run.stopEnabled);
+        QVERIFY(!f.run.fileBarVisible);
+        QCOMPARE(f.run.overallPos, f.run.overallMax);
+    }
+
+    void resumeSendsFromTheFailedFile_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QStringList>("resent");
+        QTest::newRow("second page")
+            << "page2.html"
+            << QStringList {"page2.html",      "robots.txt",       "demo.wss",
+                            "images/logo.gif", "images/photo.jpg", "images/empty.png",
+                            "images/bg.png",   "files/photo.zip",  "files/doc.pdf"};
+        QTest::newRow("third resource") << "empty.png"
+                                        << QStringList {"images/empty.png", "images/bg.png",
+                                                        "files/photo.zip", "files/doc.pdf"};
+        QTest::newRow("backup") << "demo.wss"
+                                << QStringList {"demo.wss",         "images/logo.gif",
+                                                "images/photo.jpg", "images/empty.png",
+                                                "images/bg.png",    "files/photo.zip",
+                                                "files/doc.pdf"};
+        QTest::newRow("download") << "doc.pdf" << QStringList {"files/doc.pdf"};
+    }
+    void resumeSendsFromTheFailedFile()
+    {
+        QFETCH(QString, failing);
+        QFETCH(QStringList, resent);
+        FtpTestServer server;
+        FtpTestServer::Options options;
+        options.failStor = failing;
+        QVERIFY(server.start(options));
+        RunFixture f(server.port());
+        QVERIFY(!f.go());
+        QCOMPARE(f.run.log.mid(f.run.log.size() - 3),
+                 QStringList({"Upload file failed", "", "Publishing Failed ! "}));
+        QCOMPARE(f.run.stopCaption, QString("&Resume"));
+        QVERIFY(f.run.stopEnabled && f.run.exitEnabled);
+        const int firstAttempt = int(server.stores().size());
+
+        QVERIFY(f.go(true));
+        QCOMPARE(storedPaths(server).mid(firstAttempt), resent);
+        QCOMPARE(f.run.log.last(), QString("Publishing Completed ! "));
+    }
+
+    void failuresEndTheRun_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("remoteFolder");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong password")
+            << "wrong"
+            << "" << false << "Unable to establish a connection to server: ";
+        QTest::newRow("missing remote folder") << QString(FtpTestServer::password) << "nowhere"
+                                               << false << "Change to Remote Folder failed";
+        QTest::newRow("server never answers") << QString(FtpTestServer::password) << "" << true
+                                              << "Unable to establish a connection to server: ";
+    }
+    void failuresEndTheRun()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, remoteFolder);
+        QFETCH(bool, silent);
+        QFETCH(QString, message);
+        FtpTestServer server;
+        QTcpServer silentServer;
+        int port = 0;
+        if (silent) {
+            QVERIFY(silentServer.listen(QHostAddress::LocalHost));
+            port = silentServer.serverPort();
+        } else {
+            QVERIFY(server.start());
+            port = server.port();
+        }
+        RunFixture f(port);
+        f.profile.Password = password;
+        f.profile.RemoteFolder = remoteFolder;
+        QVERIFY(!f.go());
+        QCOMPARE(f.run.log.mid(f.run.log.size() - 3),
+                 QStringList({message, "", "Publishing Failed ! "}));
+        QCOMPARE(f.run.overallPos, 0);
+        QVERIFY(!f.run.log.join('\n').contains(FtpTestServer::password));
+    }
+
+    void stopEndsAThrottledUploadQuickly()
+    {
+        FtpTestServer server;
+        FtpTestServer::Options options;
+        options.throttle = 50000;
+        QVERIFY(server.start(options));
+        RunFixture f(server.port());
+        QFile big(f.source.path("big.bin"));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        big.write(QByteArray(3 << 20, 'b'));
+        big.close();
+        f.source.files.prepend({big.fileName(), "big.bin", 0});
+        f.run.setProfile(f.profile, 3);
+        QSignalSpy ended(&f.run, &TPublishRun::ended);
+        f.run.start();
+        QTRY_VERIFY_WITH_TIMEOUT(f.run.Stage == 2 && f.run.filePos > 0, 20000);
+        QElapsedTimer timer;
+        timer.start();
+        f.run.stopClicked();
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(f.run.log.last(), QString("Publishing Failed ! "));
+        QCOMPARE(f.run.stopCaption, QString("&Resume"));
+        // Nothing the aborted transfer reports afterwards reaches the run.
+        const QStringList log = f.run.log;
+        QTest::qWait(1500);
+        QCOMPARE(f.run.log, log);
+        QVERIFY(timer.elapsed() < 2000 + 1500);
+    }
+
+    void overallBarMaximum_data()
+    {
+        QTest::addColumn<bool>("backup");
+        QTest::addColumn<bool>("allFiles");
+        QTest::addColumn<int>("max");
+        // 2 pages + 1 root file, 3 resource pairs, 2 download pairs, 1 backup resource.
+        QTest::newRow("everything") << true << true << 6 + 3 + 1 + (1 + 2) + (3 + 2) + (2 + 2);
+        QTest::newRow("html only") << true << false << 6 + 3 + 1 + (1 + 2);
+        QTest::newRow("no backup") << false << true << 6 + 3 + (3 + 2) + (2 + 2);
+    }
+    void overallBarMaximum()
+    {
+        QFETCH(bool, backup);
+        QFETCH(bool, allFiles);
+        QFETCH(int, max);
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        RunFixture f(silent.serverPort());
+        f.run.Backup = backup;
+        f.run.AllFiles = allFiles;
+        f.run.setProfile(f.profile, 3);
+        f.run.start();
+        QCOMPARE(f.run.overallMax, max);
+        QCOMPARE(f.run.RootFiles.size(), 3);
+        QCOMPARE(f.run.DownloadFiles,
+                 QList<TPublishRun::FilePair>({{"photo.zip", f.source.path("photo.jpg")},
+                                               {"doc.pdf", f.source.path("doc.pdf")}}));
+        f.run.stopClicked();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPublishRun)
+#include "tst_publishrun.moc"
