@@ -1,6 +1,7 @@
 #include "cwFtpSiteInfo.h"
 
 #include "cwPasswordStore.h"
+#include "gwCommonFunc.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,16 +19,6 @@ QString oneLine(const QString &text)
             result.append(c);
     }
     return result.trimmed();
-}
-
-// "New Server" -> "New Server1", "a9" -> "a10": trailing digits read as a number, raised by one.
-QString nextNumbered(const QString &name)
-{
-    int end = name.size();
-    while (end > 0 && name.at(end - 1).isDigit())
-        --end;
-    const qulonglong number = name.mid(end).toULongLong();
-    return name.left(end) + QString::number(number + 1);
 }
 
 } // namespace
@@ -231,7 +222,7 @@ QString TPublishProfiles::proposeName() const
 {
     QString name = QStringLiteral("New Server");
     while (indexOf(name) >= 0)
-        name = nextNumbered(name);
+        name = NextNumberedName(name);
     return name;
 }
 
