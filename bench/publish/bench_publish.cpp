@@ -5,7 +5,7 @@
 //   bench-publish FOLDER HOST PORT USER PASSWORD REMOTEFOLDER
 
 #include "cwCurlFtpClient.h"
-#include "cwPublishRun.h"
+#include "cwPublishEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,7 +66,7 @@ int main(int argc, char **argv)
     }
     FolderSource source(args.at(1));
     TCurlFtpClient client;
-    TPublishRun run(&client);
+    TPublishEngine run(&client);
     TFTPSiteInfo profile;
     profile.Host = args.at(2);
     profile.Port = args.at(3).toInt();
@@ -101,7 +101,7 @@ int main(int argc, char **argv)
         bytes += run.fileMax;
     });
     bool completed = false;
-    QObject::connect(&run, &TPublishRun::ended, [&](bool ok) {
+    QObject::connect(&run, &TPublishEngine::ended, [&](bool ok) {
         completed = ok;
         app.quit();
     });

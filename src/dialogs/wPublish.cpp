@@ -2,8 +2,8 @@
 
 #include "cwCurlFtpClient.h"
 #include "cwLocalPublish.h"
+#include "cwPublishEngine.h"
 #include "cwPublishOptions.h"
-#include "cwPublishRun.h"
 #include "gwConfig.h"
 #include "gwDesktop.h"
 #include "gwErrors.h"
@@ -359,7 +359,7 @@ void TfrmPublish::runRemote()
         profile.Password = password;
     }
     TCurlFtpClient client;
-    TPublishRun run(&client);
+    TPublishEngine run(&client);
     run.Backup = cbBackup->isChecked();
     run.AllPages = rbPublishSite->isChecked();
     run.AllFiles = rbPublishAll->isChecked();

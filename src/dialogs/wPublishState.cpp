@@ -1,6 +1,6 @@
 #include "wPublishState.h"
 
-#include "cwPublishRun.h"
+#include "cwPublishEngine.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +12,7 @@
 
 #include <climits>
 
-TfrmPublishState::TfrmPublishState(TPublishRun *run, QWidget *parent)
+TfrmPublishState::TfrmPublishState(TPublishEngine *run, QWidget *parent)
     : QDialog(parent)
     , m_run(run)
 {
@@ -45,11 +45,11 @@ TfrmPublishState::TfrmPublishState(TPublishRun *run, QWidget *parent)
     layout->addLayout(buttons);
     resize(520, 400);
 
-    connect(TimerPublish, &QTimer::timeout, m_run, &TPublishRun::start);
-    connect(btnStop, &QPushButton::clicked, m_run, &TPublishRun::stopClicked);
+    connect(TimerPublish, &QTimer::timeout, m_run, &TPublishEngine::start);
+    connect(btnStop, &QPushButton::clicked, m_run, &TPublishEngine::stopClicked);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_run, &TPublishRun::logAppended, MsgMemo, &QPlainTextEdit::appendPlainText);
-    connect(m_run, &TPublishRun::changed, this, &TfrmPublishState::refresh);
+    connect(m_run, &TPublishEngine::logAppended, MsgMemo, &QPlainTextEdit::appendPlainText);
+    connect(m_run, &TPublishEngine::changed, this, &TfrmPublishState::refresh);
 }
 
 void TfrmPublishState::showEvent(QShowEvent *event)

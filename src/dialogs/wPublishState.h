@@ -7,15 +7,15 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
-class TPublishRun;
+class TPublishEngine;
 
 // "Publish State": shows one upload run (its bars, log and buttons) and starts it 200 ms after
-// it appears. "&Exit" closes it with the OK result; the run itself lives in TPublishRun.
+// it appears. "&Exit" closes it with the OK result; the run itself lives in TPublishEngine.
 class TfrmPublishState : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmPublishState(TPublishRun *run, QWidget *parent = nullptr);
+    explicit TfrmPublishState(TPublishEngine *run, QWidget *parent = nullptr);
 
     QProgressBar *PB;
     QProgressBar *pb1;
@@ -30,5 +30,5 @@ protected:
 
 private:
     void refresh();
-    TPublishRun *m_run;
+    TPublishEngine *m_run;
 };

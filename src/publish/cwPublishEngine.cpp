@@ -1,4 +1,4 @@
-#include "cwPublishRun.h"
+#include "cwPublishEngine.h"
 
 #include "gwErrors.h"
 
@@ -23,11 +23,11 @@ QString fileNamePart(const QString &path)
 
 } // namespace
 
-TPublishRun::TPublishRun(TFtpClient *client, QObject *parent)
+TPublishEngine::TPublishEngine(TFtpClient *client, QObject *parent)
     : QObject(parent)
     , m_client(client)
 {
-    connect(m_client, &TFtpClient::requestDone, this, &TPublishRun::onRequestDone);
+    connect(m_client, &TFtpClient::requestDone, this, &TPublishEngine::onRequestDone);
     connect(m_client, &TFtpClient::display, this, [this](const QString &line) {
         if (!Finished)
             addLog(line.contains(QLatin1String("PASS")) ? QStringLiteral("> PASS *******") : line);
@@ -40,7 +40,8 @@ TPublishRun::TPublishRun(TFtpClient *client, QObject *parent)
     });
 }
 
-void TPublishRun::setProfile(const TFTPSiteInfo &profile, int answerTimeout, const QString &caFile)
+void TPublishEngine::setProfile(const TFTPSiteInfo &profile, int answerTimeout,
+                                const QString &caFile)
 {
     m_profile = profile;
     TFtpSettings settings;
@@ -59,23 +60,23 @@ void TPublishRun::setProfile(const TFTPSiteInfo &profile, int answerTimeout, con
     m_hostDirName = profile.RemoteFolder;
 }
 
-void TPublishRun::setResourceDir(const QString &name)
+void TPublishEngine::setResourceDir(const QString &name)
 {
     ResourceDir = withoutTrailingSeparator(name);
 }
 
-void TPublishRun::setDownloadDir(const QString &name)
+void TPublishEngine::setDownloadDir(const QString &name)
 {
     DownloadDir = withoutTrailingSeparator(name);
 }
 
-void TPublishRun::addLog(const QString &line)
+void TPublishEngine::addLog(const QString &line)
 {
     log.append(line);
     emit logAppended(line);
 }
 
-void TPublishRun::start()
+void TPublishEngine::start()
 {
     Finished = false;
     Completed = false;
@@ -92,7 +93,7 @@ void TPublishRun::start()
     connectToServer();
 }
 
-void TPublishRun::prepare()
+void TPublishEngine::prepare()
 {
     RootFiles.clear();
     ResourceFiles.clear();
@@ -136,7 +137,7 @@ void TPublishRun::prepare()
     overallPos = 0;
 }
 
-void TPublishRun::updateOverallMax()
+void TPublishEngine::updateOverallMax()
 {
     int max = 6 + int(RootFiles.size());
     if (Backup) {
@@ -154,7 +155,7 @@ void TPublishRun::updateOverallMax()
     overallMax = max;
 }
 
-void TPublishRun::connectToServer()
+void TPublishEngine::connectToServer()
 {
     Stage = 0;
     StageIndex = -1;
@@ -165,13 +166,13 @@ void TPublishRun::connectToServer()
     m_client->open();
 }
 
-void TPublishRun::nextStage()
+void TPublishEngine::nextStage()
 {
     ++Stage;
     StageIndex = -1;
 }
 
-void TPublishRun::step()
+void TPublishEngine::step()
 {
     // One call per completion; stepping on over skipped entries loops instead of recursing.
     while (stepOnce()) { }
@@ -179,7 +180,7 @@ void TPublishRun::step()
 }
 
 // Advances the sequencer once; true when it must step again at once.
-bool TPublishRun::stepOnce()
+bool TPublishEngine::stepOnce()
 {
     overallPos = std::min(overallPos + 1, overallMax);
     switch (Stage) {
@@ -252,7 +253,7 @@ bool TPublishRun::stepOnce()
     return false;
 }
 
-bool TPublishRun::stageFiles(const QList<FilePair> &files, bool remoteFirst)
+bool TPublishEngine::stageFiles(const QList<FilePair> &files, bool remoteFirst)
 {
     if (StageIndex == 0) {
         StageIndex = 1;
@@ -273,7 +274,7 @@ bool TPublishRun::stageFiles(const QList<FilePair> &files, bool remoteFirst)
     return sendFile(local, remote);
 }
 
-bool TPublishRun::enterFolder(const QString &name)
+bool TPublishEngine::enterFolder(const QString &name)
 {
     m_hostFileName = name;
     afterWait(ftpMkdAsync, [this, name] {
@@ -285,7 +286,7 @@ bool TPublishRun::enterFolder(const QString &name)
 }
 
 // Starts sending one file; true when it was skipped and the sequencer must go on.
-bool TPublishRun::sendFile(const QString &localPath, const QString &remoteName)
+bool TPublishEngine::sendFile(const QString &localPath, const QString &remoteName)
 {
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -313,13 +314,13 @@ bool TPublishRun::sendFile(const QString &localPath, const QString &remoteName)
     return false;
 }
 
-void TPublishRun::afterWait(TFtpRequest kind, std::function<void()> next)
+void TPublishEngine::afterWait(TFtpRequest kind, std::function<void()> next)
 {
     m_waitingFor = kind;
     m_afterWait = std::move(next);
 }
 
-void TPublishRun::onRequestDone(int request, int error)
+void TPublishEngine::onRequestDone(int request, int error)
 {
     if (Finished)
         return; // a late completion of a run that has ended
@@ -332,7 +333,7 @@ void TPublishRun::onRequestDone(int request, int error)
     }
 }
 
-void TPublishRun::handleDone(int request, int error)
+void TPublishEngine::handleDone(int request, int error)
 {
     if (request == m_waitingFor && (error == 0 || request == ftpMkdAsync)) {
         // The answer an operation used in the waiting way was waiting for.
@@ -400,7 +401,7 @@ void TPublishRun::handleDone(int request, int error)
     }
 }
 
-void TPublishRun::fail(const QString &message)
+void TPublishEngine::fail(const QString &message)
 {
     if (Finished)
         return;
@@ -409,7 +410,7 @@ void TPublishRun::fail(const QString &message)
     endRun();
 }
 
-void TPublishRun::endRun()
+void TPublishEngine::endRun()
 {
     Finished = true;
     m_waitingFor = ftpNone;
@@ -435,7 +436,7 @@ void TPublishRun::endRun()
     emit ended(Completed);
 }
 
-void TPublishRun::stopClicked()
+void TPublishEngine::stopClicked()
 {
     if (stopCaption == QLatin1String("&Stop")) {
         if (Finished)
@@ -448,7 +449,7 @@ void TPublishRun::stopClicked()
     resume();
 }
 
-void TPublishRun::resume()
+void TPublishEngine::resume()
 {
     BackupSent = false;
     Finished = false;

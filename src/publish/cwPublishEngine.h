@@ -15,13 +15,13 @@
 // the project copy, then sends the root files, the backup, the resources, the backup's
 // resources and the downloads in stages over one FTP connection. It can be stopped and resumed
 // without sending again what already arrived. The window shows the state kept here.
-class TPublishRun : public QObject
+class TPublishEngine : public QObject
 {
     Q_OBJECT
 public:
     using FilePair = QPair<QString, QString>;
 
-    explicit TPublishRun(TFtpClient *client, QObject *parent = nullptr);
+    explicit TPublishEngine(TFtpClient *client, QObject *parent = nullptr);
 
     // Inputs, set before start().
     void setProfile(const TFTPSiteInfo &profile, int answerTimeout = 60,

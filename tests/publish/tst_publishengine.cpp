@@ -1,7 +1,7 @@
 #include "FakePublishSource.h"
 #include "FtpTestServer.h"
 #include "cwCurlFtpClient.h"
-#include "cwPublishRun.h"
+#include "cwPublishEngine.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -22,7 +22,7 @@ struct RunFixture
     FakePublishSource source;
     QTemporaryDir work;
     TCurlFtpClient client;
-    TPublishRun run {&client};
+    TPublishEngine run {&client};
     TFTPSiteInfo profile;
 
     explicit RunFixture(int port)
@@ -45,7 +45,7 @@ struct RunFixture
     {
         if (!resume)
             run.setProfile(profile, 3, caFile);
-        QSignalSpy ended(&run, &TPublishRun::ended);
+        QSignalSpy ended(&run, &TPublishEngine::ended);
         if (resume)
             run.stopClicked();
         else
@@ -66,7 +66,7 @@ QStringList storedPaths(const FtpTestServer &server)
 
 } // namespace
 
-class TestPublishRun : public QObject
+class TestPublishEngine : public QObject
 {
     Q_OBJECT
 private slots:
@@ -242,7 +242,7 @@ private slots:
         big.close();
         f.source.files.prepend({big.fileName(), "big.bin", 0});
         f.run.setProfile(f.profile, 3);
-        QSignalSpy ended(&f.run, &TPublishRun::ended);
+        QSignalSpy ended(&f.run, &TPublishEngine::ended);
         f.run.start();
         QTRY_VERIFY_WITH_TIMEOUT(f.run.Stage == 2 && f.run.filePos > 0, 20000);
         QElapsedTimer timer;
@@ -283,11 +283,11 @@ private slots:
         QCOMPARE(f.run.overallMax, max);
         QCOMPARE(f.run.RootFiles.size(), 3);
         QCOMPARE(f.run.DownloadFiles,
-                 QList<TPublishRun::FilePair>({{"photo.zip", f.source.path("photo.jpg")},
-                                               {"doc.pdf", f.source.path("doc.pdf")}}));
+                 QList<TPublishEngine::FilePair>({{"photo.zip", f.source.path("photo.jpg")},
+                                                  {"doc.pdf", f.source.path("doc.pdf")}}));
         f.run.stopClicked();
     }
 };
 
-QTEST_GUILESS_MAIN(TestPublishRun)
-#include "tst_publishrun.moc"
+QTEST_GUILESS_MAIN(TestPublishEngine)
+#include "tst_publishengine.moc"
