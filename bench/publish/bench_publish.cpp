@@ -6,6 +6,7 @@
 
 #include "cwCurlFtpClient.h"
 #include "cwPublishEngine.h"
+#include "gwFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,7 +81,7 @@ int main(int argc, char **argv)
     run.setDownloadDir(QStringLiteral("files"));
     run.WorkFolder = QDir::tempPath();
     run.Source = &source;
-    run.TextExtensions.load(QStringLiteral(QUILL_SOURCE_DATA_DIR "/ascii.txt"));
+    run.TextExtensions.load(DataFolder() + QStringLiteral("ascii.txt"));
 
     qint64 bytes = 0;
     int files = 0;

@@ -2,6 +2,7 @@
 #include "FtpTestServer.h"
 #include "cwCurlFtpClient.h"
 #include "cwPublishEngine.h"
+#include "gwFolders.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -38,7 +39,7 @@ struct RunFixture
         run.SiteFileName = "/home/someone/sites/demo.wss";
         run.setResourceDir("images");
         run.setDownloadDir("files\\");
-        run.TextExtensions.load(QStringLiteral(QUILL_SOURCE_DATA_DIR "/ascii.txt"));
+        run.TextExtensions.load(DataFolder() + QStringLiteral("ascii.txt"));
     }
     // Starts (or resumes) and waits for the end; returns whether the run completed.
     bool go(bool resume = false, const QString &caFile = {})
