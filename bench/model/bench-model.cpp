@@ -47,6 +47,7 @@ qint64 statusKb(const char *key)
 
 struct Memory
 {
+    // Resident size before the operation; the high-water mark is reset to it.
     qint64 baselineKb = 0;
     void start()
     {
@@ -69,19 +70,28 @@ double cpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// Best processor time of `repeat` runs of body; setup and teardown run outside the clock.
-double bestSeconds(int repeat, const std::function<void()> &setup,
-                   const std::function<void()> &body, const std::function<void()> &teardown)
+struct Result
 {
-    double best = 1e300;
+    double seconds = 1e300; // best of the runs
+    qint64 peakKb = 0; // highest of the runs
+};
+
+// Runs body `repeat` times; setup and teardown run outside the clock and the memory mark.
+Result measure(int repeat, const std::function<void()> &setup, const std::function<void()> &body,
+               const std::function<void()> &teardown)
+{
+    Result result;
+    Memory memory;
     for (int i = 0; i < repeat; ++i) {
         setup();
+        memory.start();
         const double start = cpuSeconds();
         body();
-        best = std::min(best, cpuSeconds() - start);
+        result.seconds = std::min(result.seconds, cpuSeconds() - start);
+        result.peakKb = std::max(result.peakKb, memory.peakAboveKb());
         teardown();
     }
-    return best;
+    return result;
 }
 
 void report(const char *what, double seconds, double floor, qint64 peakKb, qint64 fileBytes)
@@ -131,56 +141,57 @@ int main(int argc, char **argv)
     MakeWorkFolder();
 
     std::printf("%s: %.1f MB, best of %d\n", qPrintable(path), fileBytes / 1048576.0, repeat);
-    Memory memory;
 
     // The floor: pugixml alone.
     auto doc = std::make_unique<pugi::xml_document>();
-    memory.start();
-    const double parseFloor = bestSeconds(
+    const Result parse = measure(
         repeat, [&] { doc->reset(); },
         [&] { doc->load_file(path.toLocal8Bit().constData(), kParseOptions); }, nothing);
-    report("pugixml parse", parseFloor, 0, memory.peakAboveKb(), fileBytes);
-    const double saveFloor = bestSeconds(
+    report("pugixml parse", parse.seconds, 0, parse.peakKb, fileBytes);
+    const Result saveFloor = measure(
         repeat, nothing,
         [&] {
             doc->save_file(savePath8.constData(), "\t", pugi::format_default, pugi::encoding_utf8);
         },
         nothing);
-    report("pugixml save", saveFloor, 0, -1, fileBytes);
+    report("pugixml save", saveFloor.seconds, 0, saveFloor.peakKb, fileBytes);
     doc.reset();
 
     // The model.
     std::unique_ptr<TXMLWebSite> site;
-    memory.start();
-    const double load = bestSeconds(
+    const Result load = measure(
         repeat, [&] { site = std::make_unique<TXMLWebSite>(); }, [&] { site->LoadFromFile(path); },
         nothing);
-    const qint64 loadPeak = memory.peakAboveKb();
-    report("model LoadFromFile", load, parseFloor, loadPeak, fileBytes);
+    report("model LoadFromFile", load.seconds, parse.seconds, load.peakKb, fileBytes);
 
-    const double save = bestSeconds(
+    const Result save = measure(
         repeat, nothing, [&] { site->SaveToFile(savePath); }, nothing);
-    report("model SaveToFile", save, saveFloor, -1, fileBytes);
+    report("model SaveToFile", save.seconds, saveFloor.seconds, save.peakKb, fileBytes);
 
     std::unique_ptr<TXMLWebSite> copy;
-    const double assign = bestSeconds(
+    const Result assign = measure(
         repeat, [&] { copy = std::make_unique<TXMLWebSite>(); }, [&] { copy->Assign(*site); },
         [&] { copy.reset(); });
-    report("model Assign", assign, parseFloor, -1, fileBytes);
+    report("model Assign", assign.seconds, parse.seconds, assign.peakKb, fileBytes);
 
+    // On a copy, as backups, templates and publishing do; with and without copying the files.
     QStringList fileList;
     const QString packed = out.filePath(QStringLiteral("packed/site.wss"));
     QDir().mkpath(QFileInfo(packed).absolutePath());
-    memory.start();
-    const double withResources = bestSeconds(
-        repeat,
-        [&] {
-            copy = std::make_unique<TXMLWebSite>();
-            copy->Assign(*site);
-        },
-        [&] { copy->SaveWithResources(packed, QStringLiteral(".files"), true, fileList, {}); },
-        [&] { copy.reset(); });
-    report("model SaveWithResources", withResources, saveFloor, memory.peakAboveKb(), fileBytes);
+    for (const bool copyFiles : {false, true}) {
+        const Result withResources = measure(
+            repeat,
+            [&] {
+                copy = std::make_unique<TXMLWebSite>();
+                copy->Assign(*site);
+            },
+            [&] {
+                copy->SaveWithResources(packed, QStringLiteral(".files"), copyFiles, fileList, {});
+            },
+            [&] { copy.reset(); });
+        report(copyFiles ? "model SaveWithResources (copy)" : "model SaveWithResources",
+               withResources.seconds, saveFloor.seconds, withResources.peakKb, fileBytes);
+    }
     std::printf("%-30s %9lld files gathered\n", "", qlonglong(fileList.size() / 2));
 
     // History on the first page with `steps` recorded moves, then as many undos.
