@@ -1,0 +1,214 @@
+// quillmark-cli publish: what "Publish" does, without a window: into a folder, or to an FTP
+// server of a profile in Publish.dat.
+
+#include "CliVerb.h"
+#include "cliSiteOutput.h"
+#include "cwCurlFtpClient.h"
+#include "cwFtpSiteInfo.h"
+#include "cwLocalPublish.h"
+#include "cwPublishEngine.h"
+#include "cwPublishOptions.h"
+#include "cwSitePublishSource.h"
+#include "dwWebSite.h"
+#include "gwConfig.h"
+#include "gwErrors.h"
+#include "gwFolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const QString kUsage = QStringLiteral(
+    "Usage: quillmark-cli publish SITE.wss (--folder DIR | --profile NAME) [--page NAME] "
+    "[--html-only] [--backup] [--password-stdin] [--ca-file PEM]");
+
+struct Arguments
+{
+    QString site, folder, profile, page, caFile;
+    bool htmlOnly = false, backup = false, passwordStdin = false;
+};
+
+bool parse(const QStringList &args, Arguments &out)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        auto value = [&](QString &field) {
+            if (i + 1 >= args.size())
+                return false;
+            field = args.at(++i);
+            return true;
+        };
+        if (arg == QLatin1String("--folder")) {
+            if (!value(out.folder))
+                return false;
+        } else if (arg == QLatin1String("--profile")) {
+            if (!value(out.profile))
+                return false;
+        } else if (arg == QLatin1String("--page")) {
+            if (!value(out.page))
+                return false;
+        } else if (arg == QLatin1String("--ca-file")) {
+            if (!value(out.caFile))
+                return false;
+        } else if (arg == QLatin1String("--html-only")) {
+            out.htmlOnly = true;
+        } else if (arg == QLatin1String("--backup")) {
+            out.backup = true;
+        } else if (arg == QLatin1String("--password-stdin")) {
+            out.passwordStdin = true;
+        } else if (!arg.startsWith(QLatin1String("--")) && out.site.isEmpty()) {
+            out.site = arg;
+        } else {
+            return false;
+        }
+    }
+    return !out.site.isEmpty() && (out.folder.isEmpty() != out.profile.isEmpty());
+}
+
+// A bar on a terminal, the log's lines otherwise.
+void showProgress(const TPublishEngine &engine, const QString &line, bool terminal)
+{
+    if (!terminal) {
+        if (!line.isNull())
+            CliOut(line);
+        return;
+    }
+    const int width = 40;
+    const int filled = engine.overallMax > 0 ? width * engine.overallPos / engine.overallMax : 0;
+    std::fprintf(stdout, "\r[%s%s] %d/%d", QByteArray(filled, '#').constData(),
+                 QByteArray(width - filled, ' ').constData(), engine.overallPos, engine.overallMax);
+    std::fflush(stdout);
+}
+
+int publishToServer(TXMLWebSite &site, const Arguments &args, const TPublishOptions &options)
+{
+    TPublishProfiles profiles;
+    if (!profiles.load(UserFolder() + QStringLiteral("Publish.dat"))) {
+        CliErr(QStringLiteral("Publish.dat cannot be read"));
+        return ExitFailed;
+    }
+    const int index = profiles.indexOf(args.profile);
+    if (index < 0) {
+        CliErr(QStringLiteral("No profile named \"%1\" in Publish.dat").arg(args.profile));
+        return ExitUsage;
+    }
+    TFTPSiteInfo profile = profiles.sites.at(index);
+    if (args.passwordStdin) {
+        QTextStream in(stdin);
+        profile.Password = in.readLine();
+    }
+    TSitePublishSource source(site);
+    TCurlFtpClient client;
+    TPublishEngine engine(&client);
+    engine.Backup = args.backup;
+    engine.AllPages = args.page.isEmpty();
+    engine.AllFiles = !args.htmlOnly;
+    engine.setResourceDir(options.SubDir);
+    engine.setDownloadDir(options.DlSubDir);
+    engine.setProfile(profile, 60, args.caFile);
+    engine.SiteFileName = args.site;
+    engine.WorkFolder = WorkFolder();
+    engine.ActiveContentScript = ComponentFolder() + QStringLiteral("JavaScripts/ac_activex.js");
+    engine.EnableIEAcFix = Config().EnableIEAcFix;
+    engine.TextExtensions.load(DataFolder() + QStringLiteral("ascii.txt"));
+    engine.Source = &source;
+
+    const bool terminal = isatty(fileno(stdout));
+    QObject::connect(&engine, &TPublishEngine::logAppended,
+                     [&](const QString &line) { showProgress(engine, line, terminal); });
+    QObject::connect(&engine, &TPublishEngine::changed, [&] {
+        if (terminal)
+            showProgress(engine, QString(), terminal);
+    });
+    bool completed = false;
+    QObject::connect(&engine, &TPublishEngine::ended, [&](bool ok) {
+        completed = ok;
+        QCoreApplication::quit();
+    });
+    engine.start();
+    if (!engine.Finished)
+        QCoreApplication::exec();
+    if (terminal)
+        std::fputc('\n', stdout);
+    if (completed)
+        return ExitOk;
+    // The reason is the last line before the empty one and "Publishing Failed ! ".
+    const QStringList &log = engine.log;
+    CliErr(log.size() >= 3 ? log.at(log.size() - 3) : QStringLiteral("Publishing Failed ! "));
+    return ExitFailed;
+}
+
+int publishToFolder(TXMLWebSite &site, const Arguments &args, const TPublishOptions &options)
+{
+    TSitePublishSource source(site);
+    TLocalPublish local;
+    local.Folder = QDir(args.folder).absolutePath();
+    local.AllPages = args.page.isEmpty();
+    local.AllFiles = !args.htmlOnly;
+    local.Backup = args.backup;
+    local.ResourceDir = options.SubDir;
+    local.DownloadDir = options.DlSubDir;
+    local.SiteFileName = args.site;
+    local.ActiveContentScript = ComponentFolder() + QStringLiteral("JavaScripts/ac_activex.js");
+    local.EnableIEAcFix = Config().EnableIEAcFix;
+    local.Source = &source;
+    if (!local.run())
+        return ExitFailed;
+    CliOut(QStringLiteral("Published into %1").arg(local.Folder));
+    return ExitOk;
+}
+
+int runPublish(const QStringList &argList)
+{
+    Arguments args;
+    if (!parse(argList, args)) {
+        CliErr(kUsage);
+        return ExitUsage;
+    }
+    TXMLWebSite site;
+    if (!CliSiteOutput::LoadSite(site, args.site))
+        return ExitLoadFailed;
+    if (!args.page.isEmpty()) {
+        TXMLWebPage *page = site.PageByName(args.page);
+        if (!page) {
+            CliErr(QStringLiteral("No page named \"%1\"").arg(args.page));
+            return ExitUsage;
+        }
+        site.SetCurrentPageIndex(page->GetPageAttr("pageindex").toInt());
+    }
+    try {
+        SetupFolders();
+        MakeWorkFolder();
+    } catch (const EQuillError &error) {
+        CliErr(error.message());
+        return ExitFailed;
+    }
+    struct WorkFolderGuard
+    {
+        ~WorkFolderGuard() { DeleteWorkFolder(); }
+    } guard;
+    const TPublishOptions options = LoadPublishOptions();
+    try {
+        return args.folder.isEmpty() ? publishToServer(site, args, options)
+                                     : publishToFolder(site, args, options);
+    } catch (const EQuillError &error) {
+        CliErr(error.message());
+        return ExitFailed;
+    }
+}
+
+CliVerbRegistration registration({
+    QStringLiteral("publish"),
+    QStringLiteral("publish SITE.wss (--folder DIR | --profile NAME) [--page NAME] [--html-only] "
+                   "[--backup] [--password-stdin] [--ca-file PEM]"),
+    QStringLiteral("publishes the site (or one page) into a folder or to the FTP server of a "
+                   "profile in Publish.dat"),
+    runPublish,
+});
+
+} // namespace
