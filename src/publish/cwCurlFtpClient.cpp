@@ -333,7 +333,7 @@ int TCurlFtpClient::perform(int generation, const QStringList &dir, const QStrin
 // short slices keeps that wait to a few milliseconds.
 int TCurlFtpClient::run(CURL *curl, int generation)
 {
-    constexpr int kPollSliceMs = 5;
+    constexpr int kPollSliceMs = 1;
     if (!m_multi)
         m_multi = curl_multi_init();
     if (!m_multi || curl_multi_add_handle(m_multi, curl) != CURLM_OK)
