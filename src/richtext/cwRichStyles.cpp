@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QTextCharFormat>
 
 bool TTextStyle::sameAs(const TTextStyle &o) const
@@ -222,4 +223,20 @@ QString UnicodeStyleFont()
         if (families.contains(name, Qt::CaseInsensitive))
             return name;
     return QStringLiteral("Arial");
+}
+
+QStringList ScreenFontFamilies()
+{
+    QStringList families = QFontDatabase::families();
+    const QString fallback = QFontInfo(QFont(QStringLiteral("QuillmarkNoSuchFont"))).family();
+    for (const char *alias : {"Arial", "Times New Roman", "Courier New", "Symbol", "Wingdings",
+                              "Tahoma", "Verdana"}) {
+        const QString name = QLatin1String(alias);
+        if (families.contains(name, Qt::CaseInsensitive))
+            continue;
+        if (QFontInfo(QFont(name)).family() != fallback)
+            families << name;
+    }
+    families.sort(Qt::CaseInsensitive);
+    return families;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QTextFormat>
 
@@ -148,3 +149,6 @@ QColor ColourToQColor(std::uint32_t colour);
 std::uint32_t QColorToColour(const QColor &colour);
 // The font for the "Unicode" style among the installed fonts.
 QString UnicodeStyleFont();
+// The fonts the font lists offer: the installed families and the common Windows names that
+// the font configuration substitutes with a matching installed font.
+QStringList ScreenFontFamilies();

@@ -89,13 +89,27 @@ void TRichText::clear()
     m_doc->setUndoRedoEnabled(true);
     m_doc->setModified(false);
     m_background = kRichNoColour;
+    m_keepCaches = false;
 }
 
 void TRichText::setDefaultTextColour(std::uint32_t colour)
 {
     m_styles.textStyles[0].colour = colour;
+    refreshStyles();
+}
+
+void TRichText::refreshStyles()
+{
     QTextCursor c(m_doc.get());
-    applyStyleTo(c, 0);
+    applyStyleTo(c, -1);
+    const bool undo = m_doc->isUndoRedoEnabled();
+    m_doc->setUndoRedoEnabled(false);
+    for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
+        const int no = styleNoOf(b.charFormat());
+        c.setPosition(b.position());
+        c.setBlockCharFormat(m_styles.charFormat(std::max(0, no)));
+    }
+    m_doc->setUndoRedoEnabled(undo);
 }
 
 bool TRichText::isEmpty() const

@@ -45,10 +45,18 @@ public:
     // Empties the document and resets the style table; style 0 keeps colour defaultColour.
     void clear();
     void setDefaultTextColour(std::uint32_t colour);
+    // Gives every run the look of its style again after styles of the table changed.
+    void refreshStyles();
     // The editor's background: kRichNoColour for none.
     std::uint32_t backgroundColour() const { return m_background; }
     void setBackgroundColour(std::uint32_t colour) { m_background = colour; }
     bool isEmpty() const;
+
+    // Set when the stored document could not be read and the text was rebuilt from the
+    // element's cached HTML (or left empty): the element's texts are then kept as they are
+    // until the user actually edits the text.
+    bool keepCaches() const { return m_keepCaches; }
+    void setKeepCaches(bool keep) { m_keepCaches = keep; }
 
     // The stored format: a magic header, a version, then the styles, lists and blocks.
     QByteArray save() const;
@@ -113,6 +121,7 @@ private:
     std::unique_ptr<QTextDocument> m_doc;
     TRichStyleTable m_styles;
     std::uint32_t m_background = kRichNoColour;
+    bool m_keepCaches = false;
 };
 
 // Pixels for a point size: points x 4 / 3, halves to even.
