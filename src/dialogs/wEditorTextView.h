@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QTextEdit>
+
+class TRichText;
+
+// The editing component of the text editor window: a QTextEdit over a TRichText's document
+// that draws picture bullets, pastes by the window's rule and reports double clicks on
+// pictures.
+class TRichTextEdit : public QTextEdit
+{
+    Q_OBJECT
+public:
+    TRichTextEdit(TRichText &text, QWidget *parent = nullptr);
+    // The picture at a document position, or an empty name.
+    QString pictureAt(int position) const;
+
+signals:
+    void pictureDoubleClicked(int position);
+
+protected:
+    void insertFromMimeData(const QMimeData *source) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void paintEvent(QPaintEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    TRichText &m_text;
+};

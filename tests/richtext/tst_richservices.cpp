@@ -1,0 +1,282 @@
+// The rich text as the element stores it: the three forms, the lists, texts the component
+// cannot read, first-version import and text as a picture.
+#include "cwRichServices.h"
+#include "dwWebComponent.h"
+#include "gwFolders.h"
+#include "gwLinks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void typeText(TRichText &t, const QString &text)
+{
+    QTextCursor c(t.document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(text);
+}
+
+QTextCursor sel(TRichText &t, int from, int to)
+{
+    QTextCursor c(t.document());
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    return c;
+}
+
+void link(TRichText &t, int from, int to, const QString &url)
+{
+    QTextCursor c = sel(t, from, to);
+    t.convertSelection(c, ConvSetHyperlink, {});
+    t.setLinkData(c, EncodeLinkInfo(url, {}, {}, {}));
+}
+
+std::unique_ptr<TXMLWebComponent> textElement(int width = 200, int height = 100)
+{
+    auto e = TXMLWebComponent::CreateDetached();
+    e->SetKind(2);
+    e->SetWidth(width);
+    e->SetHeight(height);
+    e->SetFileName(QStringLiteral("text123"));
+    return e;
+}
+
+} // namespace
+
+class TestRichServices : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString picture(const QString &name, QColor colour = Qt::blue)
+    {
+        QImage img(10, 6, QImage::Format_RGB32);
+        img.fill(colour);
+        const QString path = QDir(m_dir.path()).filePath(name);
+        img.save(path);
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("QUILLMARK_HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
+        QDir().mkpath(m_dir.filePath(QStringLiteral("home")));
+        ResetFolders();
+        SetupFolders();
+        MakeWorkFolder();
+    }
+
+    void storeWritesFormsAndLists()
+    {
+        auto e = textElement();
+        // Leftovers of an earlier state with more entries.
+        e->SetInt("dlcount", 4);
+        e->SetInt("imgcount", 5);
+        for (int i = 0; i < 5; ++i) {
+            e->SetAttr(QStringLiteral("imgsource%1").arg(i), QStringLiteral("old"));
+            e->SetAttr(QStringLiteral("imgsrc%1").arg(i), QStringLiteral("old"));
+        }
+        for (int i = 0; i < 4; ++i) {
+            e->SetAttr(QStringLiteral("dlsrc%1").arg(i), QStringLiteral("old"));
+            e->SetAttr(QStringLiteral("dllink%1").arg(i), QStringLiteral("old"));
+        }
+        TRichText t;
+        typeText(t, QStringLiteral("get a and b here "));
+        link(t, 4, 5, QStringLiteral("download:///srv/files/a.zip"));
+        link(t, 10, 11, QStringLiteral("download:///srv/files/b.pdf"));
+        QTextCursor c(t.document());
+        c.movePosition(QTextCursor::End);
+        const QString p1 = picture(QStringLiteral("one.png"));
+        const QString p2 = picture(QStringLiteral("two.png"));
+        t.insertPicture(c, p1);
+        t.insertPicture(c, p2);
+        c.insertText(QStringLiteral(" "));
+        t.insertPicture(c, p1);
+        QVERIFY(StoreText(t, *e));
+
+        QCOMPARE(e->GetInt("dlcount"), 2);
+        QCOMPARE(e->GetInt("imgcount"), 3);
+        QCOMPARE(e->GetAttr("dlsrc0"), QStringLiteral("/srv/files/a.zip"));
+        QCOMPARE(e->GetAttr("dllink1"), QStringLiteral("b.pdf"));
+        QCOMPARE(e->GetAttr("imgsource1"), p2);
+        QCOMPARE(e->GetAttr("imgsrc2"), QStringLiteral("one.png"));
+        for (const char *gone : {"dlsrc2", "dllink3", "imgsource3", "imgsrc4"})
+            QVERIFY2(!e->HasAttr(gone), gone);
+        QVERIFY(e->ExportHtml().contains(QStringLiteral("src=\"") + ToImagesUrl(p1)));
+        QVERIFY(e->HtmlCode().contains(QStringLiteral("src=\"") + ToFileUrl(p2)));
+        QVERIFY(e->ExportHtml().contains(QStringLiteral("href=\"download:///srv/files/a.zip\"")));
+        QCOMPARE(e->GetInt("editorbgcolor"), int(kRichNoColour));
+
+        TRichText again;
+        QVERIFY(LoadText(again, *e));
+        QCOMPARE(again.save(), t.save());
+    }
+
+    void missingPictureFoundInSubDir()
+    {
+        const QString site = m_dir.filePath(QStringLiteral("site"));
+        QDir().mkpath(site + QStringLiteral("/images"));
+        QImage img(4, 4, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        img.save(site + QStringLiteral("/images/gone.png"));
+        TRichText t;
+        QTextCursor c(t.document());
+        t.insertPicture(c, QStringLiteral("/nowhere/gone.png"));
+        auto e = textElement();
+        StoreText(t, *e, site);
+        QCOMPARE(e->GetAttr("imgsource0"), site + QStringLiteral("/images/gone.png"));
+        QVERIFY(e->HtmlCode().contains(ToFileUrl(site + QStringLiteral("/images/gone.png"))));
+        QCOMPARE(t.picturePaths(), QStringList{site + QStringLiteral("/images/gone.png")});
+    }
+
+    // A text the component cannot read (made by the Windows program): rebuilt from the
+    // cached editing HTML, and nothing stored changes until the text is edited.
+    void foreignTextFallsBackToCachedHtml()
+    {
+        auto e = textElement();
+        const QString foreign = Base64Lines(QByteArray("-8\r\n<foreign rich text data>"));
+        e->SetRichData(foreign);
+        const QString html = QStringLiteral(
+            "<FONT style=\"font-size:13px\" color=\"#000000\" face=\"Arial\"><div>Hello "
+            "<B>bold</B> <a href=\"http://x.y/\" target=\"_blank\">link</a></div>\r\n</FONT>");
+        e->SetHtmlCode(html);
+        e->SetExportHtml(QStringLiteral("<div class=\"qrxd\">cached</div>"));
+        TRichText t;
+        QVERIFY(LoadText(t, *e));
+        QVERIFY(t.keepCaches());
+        QCOMPARE(t.document()->toPlainText(), QStringLiteral("Hello bold link"));
+        QVERIFY(!StoreText(t, *e));
+        QCOMPARE(e->RichData(), foreign);
+        QCOMPARE(e->HtmlCode(), html);
+        QCOMPARE(e->ExportHtml(), QStringLiteral("<div class=\"qrxd\">cached</div>"));
+
+        // Edited: all three forms are written, the link keeps its target.
+        QTextCursor c(t.document());
+        c.movePosition(QTextCursor::End);
+        c.insertText(QStringLiteral("!"));
+        QVERIFY(StoreText(t, *e));
+        QVERIFY(TRichText::isStoredFormat(FromBase64Lines(e->RichData())));
+        QVERIFY(e->ExportHtml().contains(
+            QStringLiteral("<a href=\"http://x.y/\" target=\"_blank\">link</a>")));
+    }
+
+    void unreadableTextIsNeverOverwrittenWithEmpty()
+    {
+        auto e = textElement();
+        const QString foreign = Base64Lines(QByteArray("not ours"));
+        e->SetRichData(foreign);
+        TRichText t;
+        QVERIFY(LoadText(t, *e));
+        QVERIFY(t.isEmpty());
+        QVERIFY(!StoreText(t, *e));
+        QCOMPARE(e->RichData(), foreign);
+    }
+
+    void importFirstVersionText_data()
+    {
+        QTest::addColumn<int>("source"); // 0 our format, 1 foreign + html, 2 foreign only, 3 none
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("readable") << 0 << true << QStringLiteral("first version");
+        QTest::newRow("foreign with cached html") << 1 << true << QStringLiteral("cached words");
+        QTest::newRow("foreign, nothing else") << 2 << false << QString();
+        QTest::newRow("empty") << 3 << true << QString();
+    }
+    void importFirstVersionText()
+    {
+        QFETCH(int, source);
+        QFETCH(bool, result);
+        QFETCH(QString, plain);
+        auto e = textElement();
+        QByteArray data;
+        if (source == 0) {
+            TRichText old;
+            typeText(old, QStringLiteral("first version"));
+            old.styles().textStyles[0].fontName = QStringLiteral("Times New Roman");
+            data = old.save();
+        } else if (source == 1 || source == 2) {
+            data = QByteArray("foreign data");
+        }
+        if (source == 1)
+            e->SetAttr("html", QStringLiteral("<div>cached words</div>"));
+        TRichTextServicesImpl services;
+        QCOMPARE(services.ImportV1Text(*e, data, 0x00336699), result);
+        TRichText t;
+        LoadText(t, *e);
+        QCOMPARE(t.document()->toPlainText(), plain);
+        if (source == 0) {
+            QCOMPARE(t.styles().text(0).fontName, QStringLiteral("Arial"));
+            QCOMPARE(t.styles().text(0).colour, 0x00336699u);
+            QVERIFY(e->ExportHtml().startsWith(QStringLiteral("<div class=\"qrxd\">")));
+        }
+        if (source == 1)
+            QCOMPARE(e->HtmlCode(), QStringLiteral("<div>cached words</div>"));
+        if (source == 2)
+            QCOMPARE(FromBase64Lines(e->RichData()), data);
+    }
+
+    void textPictureRefusals_data()
+    {
+        QTest::addColumn<bool>("withText");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("empty rvf") << false << 100 << 50;
+        QTest::newRow("zero width") << true << 0 << 50;
+        QTest::newRow("zero height") << true << 100 << 0;
+    }
+    void textPictureRefusals()
+    {
+        QFETCH(bool, withText);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        auto e = textElement(width, height);
+        if (withText) {
+            TRichText t;
+            typeText(t, QStringLiteral("x"));
+            StoreText(t, *e);
+        }
+        const QString path = m_dir.filePath(QStringLiteral("refused.gif"));
+        TRichTextServicesImpl services;
+        QVERIFY(!services.RenderTextPicture(*e, path));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void textPictureTransparentAndCut()
+    {
+        auto e = textElement(80, 18);
+        TRichText t;
+        typeText(t, QStringLiteral("Line one\nLine two\nLine three\nLine four\nLine five"));
+        StoreText(t, *e);
+        e->RemoveAttr("editorbgcolor");
+        const QString path = m_dir.filePath(QStringLiteral("text.gif"));
+        TRichTextServicesImpl services;
+        QVERIFY(services.RenderTextPicture(*e, path));
+        const QImage gif(path);
+        QCOMPARE(gif.size(), QSize(80, 18));
+        QCOMPARE(qAlpha(gif.pixel(79, 17)), 0); // white areas are see-through
+        bool opaque = false;
+        for (int x = 0; x < 40 && !opaque; ++x)
+            for (int y = 0; y < 14 && !opaque; ++y)
+                opaque = qAlpha(gif.pixel(x, y)) == 255;
+        QVERIFY(opaque);
+
+        // No path: the work folder and the element's file name.
+        QVERIFY(services.RenderTextPicture(*e, QString()));
+        QVERIFY(QFile::exists(WorkFolder() + QStringLiteral("text123.gif")));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    TestRichServices test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_richservices.moc"
