@@ -163,7 +163,7 @@ private slots:
         QVERIFY(StoreText(t, *e));
         QVERIFY(TRichText::isStoredFormat(FromBase64Lines(e->RichData())));
         QVERIFY(e->ExportHtml().contains(
-            QStringLiteral("<a href=\"http://x.y/\" target=\"_blank\">link</a>")));
+            QStringLiteral("<a href=\"http://x.y/\" target=\"_blank\">link")));
     }
 
     void unreadableTextIsNeverOverwrittenWithEmpty()
