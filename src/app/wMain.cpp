@@ -1,0 +1,78 @@
+#include "wMain.h"
+
+#include "cwMruManager.h"
+#include "gwConfig.h"
+#include "gwErrors.h"
+#include "gwFolders.h"
+#include "wEditMain.h"
+
+#include <QCloseEvent>
+
+TfrmMain::TfrmMain(const QString &file)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    SetupFolders();
+    m_recentFiles = std::make_unique<TMRUManager>(20);
+    m_recentFiles->LoadEntries(RecentFilePath());
+    m_recentUrls = std::make_unique<TMRUManager>(20);
+    m_recentUrls->LoadEntries(RecentUrlPath());
+
+    const TConfig &c = Config();
+    m_settings.showGrid = c.ShowGrid;
+    m_settings.snapToGrid = c.SnapToGrid;
+    m_settings.gridSize = c.GridSize;
+    m_settings.gridColor = c.GridColor;
+    m_settings.showGuide = c.ShowGuide;
+    m_settings.guideWidth = c.GuideWidth;
+    m_settings.guideHeight = c.GuideHeight;
+    m_settings.minWidth = c.MinWidth;
+    m_settings.minHeight = c.MinHeight;
+
+    m_editor = new TfrmEditMain(m_settings, MakeWorkFolder(), this);
+    m_editor->setWindowFlags(Qt::Widget);
+    m_editor->files().openPath = c.OpenPath;
+    m_editor->files().savePath = c.SavePath;
+    m_editor->recentEntries = [this] { return m_recentFiles->Entries(); };
+    m_editor->addRecent = [this](const QString &f) { m_recentFiles->AddEntry(f); };
+    m_editor->removeRecent = [this](const QString &f) { m_recentFiles->RemoveEntry(f); };
+    m_editor->startWith(file);
+    setCentralWidget(m_editor);
+    connect(m_editor, &QWidget::windowTitleChanged, this, [this](const QString &title) {
+        setWindowTitle(title.isEmpty() ? QStringLiteral("Quillmark V2")
+                                       : QStringLiteral("Quillmark V2 - [%1]").arg(title));
+    });
+    setWindowTitle(QStringLiteral("Quillmark V2"));
+    resize(1280, 900);
+}
+
+TfrmMain::~TfrmMain()
+{
+    TConfig &c = Config();
+    c.ShowGrid = m_settings.showGrid;
+    c.SnapToGrid = m_settings.snapToGrid;
+    c.GridSize = m_settings.gridSize;
+    c.GridColor = m_settings.gridColor;
+    c.ShowGuide = m_settings.showGuide;
+    c.GuideWidth = m_settings.guideWidth;
+    c.GuideHeight = m_settings.guideHeight;
+    if (m_editor) {
+        c.OpenPath = m_editor->files().openPath;
+        c.SavePath = m_editor->files().savePath;
+    }
+    delete m_editor; // the surface and its files go before the work folder
+    m_editor = nullptr;
+    SaveConfig();
+    m_recentFiles->SaveEntries();
+    m_recentUrls->SaveEntries();
+    DeleteWorkFolder();
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    // The editing window decides: it asks to save a modified site.
+    if (m_editor && !m_editor->files().closeSite()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class TEditDocument;
+
+// File pickers as the file commands see them; the window uses Qt's dialogs, tests answer.
+class TFileDialogs
+{
+public:
+    virtual ~TFileDialogs() = default;
+    // The chosen project file, or empty when cancelled.
+    virtual QString openProject(const QString &startFolder) = 0;
+    virtual QString saveProject(const QString &startFolder) = 0;
+};
+
+// New, Open, Save, Save As and closing a site: the questions, dialogs and remembered folders
+// around the document's own verbs. After every change of site, siteChanged runs (the window
+// shows the site's first page); a project that was opened or saved goes to addRecent.
+class TFileCommands
+{
+public:
+    TFileCommands(TEditDocument &document, TFileDialogs &dialogs);
+
+    QString openPath;  // Path/OpenPath
+    QString savePath;  // Path/SavePath
+    std::function<void()> siteChanged;
+    std::function<void()> saved;       // caption and the pages tree's root
+    std::function<void()> beforeClose; // empty the panels and the selection
+    std::function<void(const QString &)> addRecent;
+    // A first-version page file was opened into the new site: import it when the user agrees.
+    std::function<void(const QString &)> importV1;
+
+    // CloseSite: false when the user cancelled (or a save on the way failed).
+    bool closeSite();
+    void newSite();
+    void open();
+    // Opens file (command line, recent files): closes the current site first.
+    bool openFile(const QString &file);
+    bool save();
+    bool saveAs();
+
+private:
+    bool saveTo(const QString &file);
+    void opened(int result, const QString &file);
+
+    TEditDocument &m_doc;
+    TFileDialogs &m_dialogs;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+class TSurfaceController;
+
+// One pointer gesture, chosen on mouse-down: it gets the pointer moves (document
+// coordinates) and either finishes at the release or is cancelled.
+class TGestureStrategy
+{
+public:
+    explicit TGestureStrategy(TSurfaceController &controller)
+        : m_c(controller)
+    {}
+    virtual ~TGestureStrategy() = default;
+    virtual void move(QPoint p) = 0;
+    virtual void finish(QPoint p) = 0;
+    virtual void cancel() = 0;
+
+protected:
+    TSurfaceController &m_c;
+};
+
+// The rubber band: selects every element whose rectangle it overlaps (touching edges do not
+// count).
+class TBandSelectStrategy : public TGestureStrategy
+{
+public:
+    TBandSelectStrategy(TSurfaceController &c, QPoint down);
+    void move(QPoint p) override;
+    void finish(QPoint p) override;
+    void cancel() override;
+
+private:
+    QPoint m_down;
+};
+
+// Moves the selection and its group partners; the top-left-most point lands on the grid when
+// snapping, nothing crosses the page's left or top edge, locked elements stay.
+class TMoveStrategy : public TGestureStrategy
+{
+public:
+    TMoveStrategy(TSurfaceController &c, QPoint down, bool single);
+    void move(QPoint p) override;
+    void finish(QPoint p) override;
+    void cancel() override;
+
+private:
+    QPoint m_down;
+    QPoint m_anchor;
+    bool m_single;
+};
+
+// Resizes the one selected element by the border or corner under the mouse-down point.
+class TResizeStrategy : public TGestureStrategy
+{
+public:
+    TResizeStrategy(TSurfaceController &c, QPoint down, QString edge);
+    void move(QPoint p) override;
+    void finish(QPoint p) override;
+    void cancel() override;
+
+    // The new rectangle for a drag by (dx, dy) from start; minimum sizes from the settings.
+    static QRect Resized(const QRect &start, const QString &edge, int dx, int dy, int minWidth,
+                         int minHeight);
+
+private:
+    QPoint m_down;
+    QString m_edge;
+};
+
+// The Win32 MulDiv rule: a * b / c rounded to the nearest integer, halves away from zero.
+int MulDiv(int a, int b, int c);

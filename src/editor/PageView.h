@@ -1,0 +1,56 @@
+#pragma once
+
+#include "EditorSettings.h"
+
+#include <QString>
+
+class TEditingView;
+class TXMLWebComponent;
+class TXMLWebPage;
+struct TSelectObject;
+
+// Builds the editing view of a page from the model: the cleared body with its scroll
+// extender and guide border, the page colours, one box and one overlay per element (with
+// fresh previews when asked), the grid layer. Works on TEditingView only, so it runs the
+// same against the web page and against a test's recording fake.
+class TPageView
+{
+public:
+    TPageView(TEditingView &view, const TEditorSettings &settings, QString workFolder,
+              QString componentFolder);
+
+    void setPage(TXMLWebPage *page) { m_page = page; }
+
+    void clearPageView();
+    void applyPageColours();
+    // Appends the element's box and overlay; with full, first brings its previews up to date.
+    // A preview that cannot be made leaves a box that says so; the other elements go on.
+    void buildElementView(TXMLWebComponent &element, bool full);
+    // Every element of the page in page order (previews when full).
+    void buildAll(bool full);
+    void refreshElementView(TSelectObject &entry, TXMLWebComponent &element);
+    // Draws a shape again at its new size and shows it.
+    void redrawShape(TXMLWebComponent &element);
+
+    void setGridOverlay(bool on);
+    void fitGridOverlay();
+    void updateGuideBorder();
+    // Forget the grid tile (size or colour changed): the next grid uses a new file.
+    void dropGridTile() { m_gridTile.clear(); }
+
+    // Preview refresh of one element (the kinds drawn as pictures or restored from stored
+    // data); throws on failure.
+    void refreshPreviews(TXMLWebComponent &element);
+
+    QString markup(const TXMLWebComponent &element) const;
+
+private:
+    QString newWorkName(const QString &prefix, const QString &suffix) const;
+
+    TEditingView &m_view;
+    const TEditorSettings &m_settings;
+    QString m_work;
+    QString m_icons;
+    TXMLWebPage *m_page = nullptr;
+    QString m_gridTile;
+};

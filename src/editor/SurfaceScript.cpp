@@ -1,0 +1,167 @@
+#include "SurfaceScript.h"
+
+QString SurfaceShellHtml()
+{
+    return QStringLiteral(
+        "<html><head><meta charset=\"utf-8\"><style>\n"
+        "body{margin:0;cursor:default}\n"
+        ".SBCOMPONENT,.COMPARTNER{box-sizing:border-box}\n"
+        "</style></head><body></body></html>\n");
+}
+
+// The script keeps its own table of element nodes, so ids taken from the site (which may be
+// anything, "Guide" or "GRIDDIV" included) never reach getElementById and never break the
+// view's own nodes. apply() returns the scroll and size metrics the editor needs.
+QString SurfaceViewScript()
+{
+    return QStringLiteral(R"JS(
+(function () {
+  if (window.quill) return;
+  const items = new Map();
+  let guide = null, grid = null, band = null, ins = null;
+  const px = (n) => n + 'px';
+  const body = () => document.body;
+  function rect(el, l, t, w, h) {
+    const s = el.style; s.left = px(l); s.top = px(t); s.width = px(w); s.height = px(h);
+  }
+  function cursor(c) {
+    if (c === 'lock') return 'not-allowed';
+    return c || 'default';
+  }
+  function borderName(s) { return s === 'window-inset' ? 'inset' : s; }
+  function look(box, bg, bw, bs, bc) {
+    box.style.backgroundColor = bg || '';
+    if (bs) {
+      box.style.borderWidth = px(bw); box.style.borderStyle = borderName(bs);
+      box.style.borderColor = bc || '';
+    } else {
+      box.style.borderWidth = ''; box.style.borderStyle = ''; box.style.borderColor = '';
+    }
+  }
+  function frame(tag, z) {
+    const el = document.createElement(tag);
+    el.style.position = 'absolute'; el.style.boxSizing = 'border-box';
+    if (z !== undefined) el.style.zIndex = z;
+    return el;
+  }
+  function clear() {
+    const b = body();
+    b.innerHTML = '';
+    items.clear(); guide = grid = band = ins = null;
+    for (const a of ['background', 'bgColor', 'text', 'link', 'vLink', 'aLink']) b.removeAttribute(a);
+    b.style.cursor = 'default';
+    const ext = frame('span');
+    ext.style.left = '1px'; ext.style.top = '3000px'; ext.style.width = '1px'; ext.style.height = '1px';
+    b.appendChild(ext);
+  }
+  function remove(id) {
+    const it = items.get(id);
+    if (!it) return;
+    it.box.remove(); it.ov.remove(); items.delete(id);
+  }
+  function add(o) {
+    const [, id, html, l, t, w, h, z, bg, bw, bs, bc, locked] = o;
+    remove(id);
+    const box = frame('div', z);
+    box.id = id; box.className = 'SBCOMPONENT';
+    rect(box, l, t, w, h);
+    box.style.cursor = 'default'; box.style.overflow = 'hidden';
+    box.innerHTML = html;
+    look(box, bg, bw, bs, bc);
+    const ov = frame('div', z);
+    ov.className = 'COMPARTNER'; ov.id = 'CMP-' + id;
+    rect(ov, l, t, w, h);
+    ov.style.cursor = 'default'; ov.setAttribute('leader', id); ov.style.overflow = 'hidden';
+    if (locked) ov.setAttribute('locked', locked);
+    ov.style.borderStyle = 'solid'; ov.style.borderWidth = '0px'; ov.style.borderColor = '#DDA0DD';
+    body().appendChild(box); body().appendChild(ov);
+    items.set(id, { box, ov });
+  }
+  function transient(node, shown, l, t, w, h, make) {
+    if (!shown) { if (node) node.remove(); return null; }
+    if (!node) { node = make(); body().appendChild(node); }
+    rect(node, l, t, w, h);
+    return node;
+  }
+  function dashed(style) {
+    return () => {
+      const d = frame('div', 9999);
+      d.style.border = '1px ' + style + ' #000000'; d.style.overflow = 'hidden';
+      return d;
+    };
+  }
+  const ops = {
+    clear,
+    body(o) {
+      const b = body(), names = ['text', 'bgColor', 'link', 'vLink', 'aLink', 'background'];
+      names.forEach((n, i) => { if (o[i + 1]) b.setAttribute(n, o[i + 1]); else b.removeAttribute(n); });
+    },
+    add,
+    remove(o) { remove(o[1]); },
+    geom(o) { const it = items.get(o[1]); if (it) { rect(it.box, o[2], o[3], o[4], o[5]); rect(it.ov, o[2], o[3], o[4], o[5]); } },
+    z(o) { const it = items.get(o[1]); if (it) { it.box.style.zIndex = o[2]; it.ov.style.zIndex = o[2]; } },
+    html(o) { const it = items.get(o[1]); if (it) it.box.innerHTML = o[2]; },
+    look(o) { const it = items.get(o[1]); if (it) look(it.box, o[2], o[3], o[4], o[5]); },
+    mark(o) {
+      const it = items.get(o[1]); if (!it) return;
+      if (o[2]) it.ov.setAttribute('selstate', o[2]); else it.ov.removeAttribute('selstate');
+      it.ov.style.borderWidth = px(o[3]); it.ov.style.borderStyle = o[4];
+    },
+    cursor(o) { const it = items.get(o[1]); if (it) { it.box.style.cursor = cursor(o[2]); it.ov.style.cursor = cursor(o[3]); } },
+    lock(o) { const it = items.get(o[1]); if (!it) return; if (o[2]) it.ov.setAttribute('locked', o[2]); else it.ov.removeAttribute('locked'); },
+    bodycursor(o) { body().style.cursor = cursor(o[1]); },
+    guide(o) {
+      guide = transient(guide, o[1], 1, 1, o[2], o[3], () => {
+        const s = frame('span'); s.id = 'Guide'; s.style.border = '1px dashed #A0DDDD'; return s;
+      });
+    },
+    grid(o) {
+      if (grid) { grid.remove(); grid = null; }
+      if (!o[1]) return;
+      grid = frame('div', -999); grid.id = 'GRIDDIV';
+      rect(grid, 0, 0, o[3], o[4]);
+      grid.innerHTML = ' ';
+      if (o[2]) {
+        grid.style.backgroundImage = 'url("' + o[2] + '")';
+      } else {
+        const c = o[6] || '#c0c0c0', g = px(o[5] || 20);
+        grid.style.backgroundImage = 'linear-gradient(to right,' + c + ' 1px,transparent 1px),'
+          + 'linear-gradient(to bottom,' + c + ' 1px,transparent 1px)';
+        grid.style.backgroundSize = g + ' ' + g;
+      }
+      body().insertBefore(grid, body().firstChild);
+    },
+    band(o) { band = transient(band, o[1], o[2], o[3], o[4], o[5], dashed('dotted')); },
+    insert(o) { ins = transient(ins, o[1], o[2], o[3], o[4], o[5], dashed('dashed')); },
+    scrollto(o) { const it = items.get(o[1]); if (it) it.ov.scrollIntoView({ block: 'nearest', inline: 'nearest' }); },
+  };
+  function metrics() {
+    const se = document.scrollingElement || document.body;
+    return [se.scrollLeft, se.scrollTop, se.clientWidth, se.clientHeight, se.scrollWidth, se.scrollHeight];
+  }
+  function num(v) { return parseInt(v, 10) || 0; }
+  // What the page really shows, for checks: every element's nodes in document order.
+  function dump() {
+    const out = [];
+    for (const n of body().children) {
+      if (n.className !== 'SBCOMPONENT') continue;
+      const it = items.get(n.id); if (!it || it.box !== n) continue;
+      const r = n.getBoundingClientRect(), se = document.scrollingElement || document.body;
+      const ov = it.ov, cs = getComputedStyle(n);
+      out.push({ id: n.id, cls: n.className, ovId: ov.id, ovCls: ov.className,
+        leader: ov.getAttribute('leader'), locked: ov.getAttribute('locked'),
+        selstate: ov.getAttribute('selstate'), z: num(n.style.zIndex), ovz: num(ov.style.zIndex),
+        rect: [Math.round(r.left + se.scrollLeft), Math.round(r.top + se.scrollTop), Math.round(r.width), Math.round(r.height)],
+        ovRect: [ov.offsetLeft, ov.offsetTop, ov.offsetWidth, ov.offsetHeight],
+        mark: num(ov.style.borderWidth), markStyle: ov.style.borderStyle,
+        border: num(cs.borderLeftWidth), next: n.nextElementSibling === ov });
+    }
+    return out;
+  }
+  window.quill = {
+    apply(list) { for (const o of list) { const f = ops[o[0]]; if (f) f(o); } return metrics(); },
+    metrics, dump,
+  };
+})();
+)JS");
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "EditingView.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QPointer>
+#include <QUrl>
+#include <QVector>
+#include <QWebEngineView>
+
+#include <functional>
+
+class QWebEngineProfile;
+class TSurfaceInput;
+
+// The editing surface on Qt WebEngine. It loads the shell page once, refuses every other
+// navigation and every new window, keeps the page's own scripts off (the view script runs in
+// an isolated world), and sends the queued operations as one JSON batch per event-loop turn,
+// at most one batch in flight, keeping only the newest geometry of an element while a batch
+// is on its way. When the renderer process dies it reloads the shell and asks to be rebuilt.
+class TWebSurface : public QWebEngineView, public TSurfaceSink
+{
+    Q_OBJECT
+public:
+    // shellFile: where the shell page is written (the work folder).
+    TWebSurface(const QString &shellFile, QWidget *parent = nullptr);
+    ~TWebSurface() override;
+
+    TEditingView &view() { return m_view; }
+    bool isReady() const { return m_ready; }
+
+    void push(const QJsonArray &op) override;
+    // Sends what is queued now (normally done once per event-loop turn).
+    void flush();
+    // Number of the last batch applied by the page.
+    quint64 appliedBatches() const { return m_applied; }
+    bool idle() const { return !m_inFlight && m_pending.isEmpty(); }
+
+    // Runs script in the view script's world (checks and tests only).
+    void evaluate(const QString &script, const std::function<void(const QVariant &)> &done);
+
+    // Where mouse and key events of the surface go.
+    void setInput(TSurfaceInput *input);
+
+signals:
+    void ready();               // the shell page has loaded; the view is empty
+    void rebuildRequested();    // the renderer restarted: build the view again from the model
+    void batchApplied(quint64 batch);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void loadShell();
+    void attachInput();
+    void onLoadFinished(bool ok);
+    void scheduleFlush();
+
+    TEditingView m_view;
+    QWebEngineProfile *m_profile = nullptr;
+    QUrl m_shellUrl;
+    QVector<QJsonArray> m_pending;
+    QHash<QString, int> m_geometryAt; // element id -> index of its queued geometry
+    bool m_ready = false;
+    bool m_inFlight = false;
+    bool m_flushScheduled = false;
+    quint64 m_sent = 0;
+    quint64 m_applied = 0;
+    TSurfaceInput *m_input = nullptr;
+    QPointer<QWidget> m_proxy;
+};

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "EditDocument.h"
+#include "EditorSettings.h"
+#include "FileCommands.h"
+#include "SurfaceController.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QMenu;
+class TPageView;
+class TWebSurface;
+
+// The editing window: menus, toolbar and the three-panel status bar around the editing
+// surface. It owns the open site (through TEditDocument), hands the surface's gestures to
+// TSurfaceController and runs the commands; later commands are present and disabled.
+class TfrmEditMain : public QMainWindow, public TSurfaceHost, public TFileDialogs
+{
+    Q_OBJECT
+public:
+    // workFolder: the run's work folder (previews, shell page, history snapshots).
+    TfrmEditMain(TEditorSettings &settings, const QString &workFolder, QWidget *parent = nullptr);
+    ~TfrmEditMain() override;
+
+    // Opens file once the window is shown, or starts a blank site when it is empty.
+    void startWith(const QString &file);
+
+    TEditDocument &document() { return m_doc; }
+    TFileCommands &files() { return *m_files; }
+    TSurfaceController &controller() { return *m_controller; }
+    TWebSurface &surface() { return *m_surface; }
+    TPageView &pageView() { return *m_pageView; }
+    QAction *action(const QString &name) const { return m_actions.value(name); }
+    QString statusText(int panel) const;
+    bool pageLoading() const { return m_pageLoading; }
+
+    // The recent files list as the program keeps it.
+    std::function<QStringList()> recentEntries;
+    std::function<void(const QString &)> addRecent;
+    std::function<void(const QString &)> removeRecent;
+
+    // LoadPageView: the whole view of the current page, previews included.
+    void loadPageView();
+    // The view again from the model (after undo, redo, or a renderer restart).
+    void rebuildView();
+    void updateActions();
+    void updateCaption();
+
+    // TSurfaceHost
+    void setStatusText(int panel, const QString &text) override;
+    void runCommand(Command command) override;
+    void showContextMenu(QPoint global) override;
+    void selectionChanged() override;
+    void recordChange(const QString &caption) override;
+
+signals:
+    void pageViewLoaded();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+public:
+    // TFileDialogs
+    QString openProject(const QString &startFolder) override;
+    QString saveProject(const QString &startFolder) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createContextMenu();
+    QAction *act(const char *name, const QString &caption, const QKeySequence &key = {},
+                 bool available = false);
+    void rebuildRecentMenu();
+    void showSite();
+    void undo();
+    void redo();
+    void gridPreferences();
+    void prepareContextMenu();
+
+    TEditorSettings &m_settings;
+    QString m_work;
+    TEditDocument m_doc;
+    std::unique_ptr<TFileCommands> m_files;
+    TWebSurface *m_surface = nullptr;
+    std::unique_ptr<TSurfaceController> m_controller;
+    std::unique_ptr<TPageView> m_pageView;
+    QHash<QString, QAction *> m_actions;
+    QList<QAction *> m_unbuilt; // commands that later work brings; kept disabled
+    QLabel *m_panels[3] = {};
+    QMenu *m_recentMenu = nullptr;
+    QMenu *m_contextMenu = nullptr;
+    QAction *m_lockItem = nullptr;
+    QAction *m_contextLockItem = nullptr;
+    QAction *m_contextEdit = nullptr;
+    QAction *m_contextLink = nullptr;
+    QAction *m_contextSize = nullptr;
+    bool m_pageLoading = false;
+    bool m_surfaceReady = false;
+    QString m_startFile;
+    bool m_started = false;
+};
