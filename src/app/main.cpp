@@ -14,10 +14,14 @@ int main(int argc, char *argv[])
     SetMessageService(std::make_unique<TQtMessageService>());
     const QStringList args = QApplication::arguments();
     try {
-        TfrmMain main(args.size() > 1 ? args.at(1) : QString());
-        TGlobalData data;
-        main.showMaximized();
-        return QApplication::exec();
+        // Made in this order; the main window goes first, then the data module.
+        auto main = std::make_unique<TfrmMain>(args.size() > 1 ? args.at(1) : QString());
+        auto data = std::make_unique<TGlobalData>();
+        main->showMaximized();
+        const int result = QApplication::exec();
+        main.reset();
+        data.reset();
+        return result;
     } catch (const EQuillError &e) {
         ShowMessageBox(e.message());
         return 1;

@@ -48,6 +48,7 @@ public:
 
     TEditingView &view() { return m_view; }
     TSurfaceSelection &selection() { return m_selection; }
+    const TSurfaceSelection &selection() const { return m_selection; }
     const TEditorSettings &settings() const { return m_settings; }
     TSurfaceHost &host() { return m_host; }
     SurfaceMode mode() const { return m_mode; }

@@ -1,4 +1,5 @@
 // The editing window's commands: actions, menus, toolbar, context menu and their enabling.
+#include "ContextMenuRules.h"
 #include "PageView.h"
 #include "dwWebSite.h"
 #include "gwMessages.h"
@@ -302,49 +303,16 @@ void TfrmEditMain::createContextMenu()
     m_contextMenu->addAction(action(QStringLiteral("actProperty")));
 }
 
-namespace {
-QString EditCaption(int kind)
-{
-    switch (kind) {
-    case ctText:
-    case ctMarquee: return QStringLiteral("&Edit Text");
-    case ctImage: return QStringLiteral("Change &Image");
-    case ctNav: return QStringLiteral("&Edit Navigation Bar");
-    case ctFlash: return QStringLiteral("Change &Flash");
-    case ctJs: return QStringLiteral("Change &Javascript Properties");
-    case ctHtml: return QStringLiteral("&Edit Html Code");
-    case ctRollImg: return QStringLiteral("&Edit Rollover Image");
-    case ctTable: return QStringLiteral("&Edit Table");
-    default: return {};
-    }
-}
-} // namespace
-
 void TfrmEditMain::prepareContextMenu()
 {
-    const TSurfaceSelection &sel = m_controller->selection();
-    m_contextLockItem->setText(QStringLiteral("&Lock"));
-    m_contextLink->setVisible(false);
-    m_contextSize->setVisible(false);
-    m_contextEdit->setVisible(false);
-    if (sel.isEmpty())
-        return;
-    if (sel.count() > 1) {
-        m_contextSize->setVisible(true);
-        if (sel.allLocked())
-            m_contextLockItem->setText(QStringLiteral("&Unlock"));
-        return;
-    }
-    const TSelectObject &e = sel.selected().first();
-    const int kind = e.Element ? e.Element->Kind() : 0;
-    m_contextLink->setVisible(ComponentKindHasLink(kind));
-    if (e.Locked)
-        m_contextLockItem->setText(QStringLiteral("&Unlock"));
-    const QString caption = EditCaption(kind);
-    if (!caption.isEmpty()) {
-        m_contextEdit->setText(caption);
-        m_contextEdit->setVisible(true);
-    }
+    const TContextMenuState s = PrepareContextMenu(m_controller->selection());
+    m_contextLockItem->setText(s.lockCaption);
+    // Locking comes with the arrange commands; until then the item stays disabled.
+    m_contextLockItem->setEnabled(false);
+    m_contextSize->setVisible(s.showSize);
+    m_contextLink->setVisible(s.showLink);
+    m_contextEdit->setVisible(!s.editCaption.isEmpty());
+    m_contextEdit->setText(s.editCaption);
 }
 
 void TfrmEditMain::showContextMenu(QPoint global)
