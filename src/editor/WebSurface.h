@@ -33,7 +33,8 @@ public:
     void push(const QJsonArray &op) override;
     // Sends what is queued now (normally done once per event-loop turn).
     void flush();
-    // Number of the last batch applied by the page.
+    // Number of the last batch sent to and applied by the page.
+    quint64 sentBatches() const { return m_sent; }
     quint64 appliedBatches() const { return m_applied; }
     bool idle() const { return !m_inFlight && m_pending.isEmpty(); }
 

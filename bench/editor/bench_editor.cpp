@@ -1,0 +1,255 @@
+// Editor benchmarks on the real surface:
+//   bench-editor startup FILE   program start to an editable site (view applied)
+//   bench-editor view FILE      LoadPageView of the first page, model to applied DOM
+//   bench-editor drag FILE      mouse-move event to applied DOM change during a scripted drag
+//   bench-editor undo FILE      Undo and Redo, command to the rebuilt view applied
+//   bench-editor memory FILE    resident memory with the site open (program and renderers)
+#include "PageView.h"
+#include "QtMessageService.h"
+#include "WebSurface.h"
+#include "dwWebSite.h"
+#include "gwFolders.h"
+#include "wEditMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QElapsedTimer g_clock;
+
+double Ms(qint64 ns)
+{
+    return double(ns) / 1e6;
+}
+
+void WaitIdle(TWebSurface &s)
+{
+    if (!QTest::qWaitFor([&s] { return s.isReady() && s.idle(); }, 120000)) {
+        std::fprintf(stderr, "surface did not settle\n");
+        std::exit(2);
+    }
+}
+
+double Percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+long RssKb(const QString &pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// Resident memory of this process and of every process below it (the renderers).
+std::pair<long, long> MemoryKb()
+{
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    QHash<QString, QString> parent;
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!pid.front().isDigit() || !f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray stat = f.readAll();
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            parent.insert(pid, QString::fromLatin1(fields[1]));
+    }
+    long children = 0;
+    for (auto it = parent.cbegin(); it != parent.cend(); ++it) {
+        QString p = it.value();
+        while (!p.isEmpty() && p != self && p != QLatin1String("1") && p != QLatin1String("0"))
+            p = parent.value(p);
+        if (p == self)
+            children += RssKb(it.key());
+    }
+    return {RssKb(self), children};
+}
+
+struct TRun
+{
+    TEditorSettings settings;
+    std::unique_ptr<TfrmEditMain> window;
+
+    explicit TRun(const QString &file)
+    {
+        window = std::make_unique<TfrmEditMain>(settings, MakeWorkFolder());
+        QSignalSpy loaded(window.get(), &TfrmEditMain::pageViewLoaded);
+        window->startWith(file);
+        window->resize(1400, 1000);
+        window->show();
+        if (!loaded.wait(120000)) {
+            std::fprintf(stderr, "the site did not load\n");
+            std::exit(2);
+        }
+        WaitIdle(window->surface());
+    }
+    TWebSurface &surface() { return window->surface(); }
+};
+
+int Startup(const QString &file)
+{
+    TRun run(file);
+    const auto [self, renderers] = MemoryKb();
+    std::printf("startup %s: %.1f ms to an editable site (%d elements shown); RSS %ld KB + renderers %ld KB\n",
+                qPrintable(QFileInfo(file).fileName()), Ms(g_clock.nsecsElapsed()),
+                run.surface().view().mirror().count(), self, renderers);
+    return 0;
+}
+
+int View(const QString &file)
+{
+    TRun run(file);
+    std::vector<double> times;
+    for (int k = 0; k < 7; ++k) {
+        QElapsedTimer t;
+        t.start();
+        run.window->loadPageView();
+        WaitIdle(run.surface());
+        times.push_back(Ms(t.nsecsElapsed()));
+    }
+    std::printf("view of a %d-element page: median %.1f ms, min %.1f ms, max %.1f ms (7 loads)\n",
+                run.surface().view().mirror().count(), Percentile(times, 0.5),
+                *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()));
+    return 0;
+}
+
+int Drag(const QString &file)
+{
+    TRun run(file);
+    TWebSurface &s = run.surface();
+    QWidget *proxy = s.focusProxy();
+    TXMLWebPage *page = run.window->document().page();
+    // Press on whatever element lies under a point in the middle of the view.
+    const QPoint at(300, 300);
+    const QPoint scroll(s.view().metrics().scrollX, s.view().metrics().scrollY);
+    const QString hit = s.view().mirror().hitTest(at + scroll);
+    QTest::mousePress(proxy, Qt::LeftButton, {}, at);
+
+    struct TPending { quint64 batch; qint64 at; };
+    std::vector<TPending> pending;
+    std::vector<double> latency;
+    QObject::connect(&s, &TWebSurface::batchApplied, [&](quint64 batch) {
+        const qint64 now = g_clock.nsecsElapsed();
+        auto it = std::remove_if(pending.begin(), pending.end(), [&](const TPending &p) {
+            if (p.batch > batch)
+                return false;
+            latency.push_back(Ms(now - p.at));
+            return true;
+        });
+        pending.erase(it, pending.end());
+    });
+    const int moves = 300;
+    int sent = 0;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const QPoint p = at + QPoint(sent % 150, (sent / 3) % 100);
+        const qint64 t = g_clock.nsecsElapsed();
+        QMouseEvent ev(QEvent::MouseMove, QPointF(p), proxy->mapToGlobal(QPointF(p)), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(proxy, &ev);
+        if (!s.idle())
+            pending.push_back({s.sentBatches() + 1, t});
+        if (++sent == moves)
+            timer.stop();
+    });
+    timer.start(16);
+    if (!QTest::qWaitFor([&] { return sent == moves && pending.empty() && s.idle(); }, 120000))
+        std::fprintf(stderr, "the drag did not settle\n");
+    QTest::mouseRelease(proxy, Qt::LeftButton, {}, at);
+    std::printf("drag of %s on a %d-element page, %d moves at 60 Hz: event to applied DOM median %.2f ms, "
+                "95th percentile %.2f ms, max %.2f ms (%zu changes applied)\n",
+                hit.isEmpty() ? "a rubber band" : qPrintable(hit), page->ComponentCount(), moves, Percentile(latency, 0.5), Percentile(latency, 0.95),
+                Percentile(latency, 1.0), latency.size());
+    return 0;
+}
+
+int Undo(const QString &file)
+{
+    TRun run(file);
+    TSurfaceController &c = run.window->controller();
+    TXMLWebPage *page = run.window->document().page();
+    std::vector<double> undo, redo;
+    for (int k = 0; k < 7; ++k) {
+        // One recorded move, then undo and redo it.
+        const TXMLWebComponent *e = page->Components(k);
+        c.selectOverlay(e->Id());
+        c.keyDown(39, true, false);
+        c.keyUp(39, false);
+        QElapsedTimer t;
+        t.start();
+        run.window->action(QStringLiteral("actUndo"))->trigger();
+        WaitIdle(run.surface());
+        undo.push_back(Ms(t.nsecsElapsed()));
+        t.restart();
+        run.window->action(QStringLiteral("actRedo"))->trigger();
+        WaitIdle(run.surface());
+        redo.push_back(Ms(t.nsecsElapsed()));
+        c.clearSelection();
+    }
+    std::printf("undo on a %d-element page: median %.1f ms; redo: median %.1f ms (to the rebuilt view applied, 7 runs)\n",
+                page->ComponentCount(), Percentile(undo, 0.5), Percentile(redo, 0.5));
+    return 0;
+}
+
+int Memory(const QString &file)
+{
+    const auto [before, none] = MemoryKb();
+    Q_UNUSED(none);
+    TRun run(file);
+    const auto [self, renderers] = MemoryKb();
+    std::printf("memory with %s open (%d pages): program RSS %ld KB (%ld KB before opening), "
+                "renderer processes %ld KB, file %lld KB\n",
+                qPrintable(QFileInfo(file).fileName()), run.window->document().site()->PageCount(), self,
+                before, renderers, QFileInfo(file).size() / 1024);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    g_clock.start();
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: bench-editor startup|view|drag|undo|memory FILE.wss\n");
+        return 1;
+    }
+    SetMessageService(std::make_unique<TConsoleMessageService>());
+    SetupFolders();
+    const QString mode = args.at(1), file = args.at(2);
+    int result = 1;
+    if (mode == QLatin1String("startup"))
+        result = Startup(file);
+    else if (mode == QLatin1String("view"))
+        result = View(file);
+    else if (mode == QLatin1String("drag"))
+        result = Drag(file);
+    else if (mode == QLatin1String("undo"))
+        result = Undo(file);
+    else if (mode == QLatin1String("memory"))
+        result = Memory(file);
+    DeleteWorkFolder();
+    return result;
+}
