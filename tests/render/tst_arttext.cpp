@@ -2,6 +2,9 @@
 #include "cwArtText.h"
 #include "gwCommonFunc.h"
 #include "gwErrors.h"
+#include "gwFonts.h"
+
+#include <QFontDatabase>
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -178,6 +181,24 @@ private slots:
         n.append_attribute("TexturePicture").set_value(bad.toUtf8().constData());
         TArtText art;
         QVERIFY_THROWS_EXCEPTION(EQuillError, art.LoadFromNode(n, dir.path()));
+    }
+
+    void windowsFontNamesResolve_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"Tahoma", "Verdana", "MS Sans Serif", "Arial", "Times New Roman",
+                                 "Courier New", "Some Font Nobody Has", ""})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void windowsFontNamesResolve()
+    {
+        QFETCH(QString, name);
+        const QFont font = MakeFont(name, 12, 1);
+        QVERIFY(QFontDatabase::hasFamily(font.family()));
+        const QFontMetrics fm(font);
+        for (QChar c : QStringLiteral("Aa9?"))
+            QVERIFY(fm.inFont(c));
+        QCOMPARE(font.pixelSize(), 16); // 12 points at 96 dots per inch
     }
 
     void galleryHasPresets()
