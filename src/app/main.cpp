@@ -1,8 +1,10 @@
 // quillmark: the editor program.
 #include "QtMessageService.h"
+#include "cwRichServices.h"
 #include "gwDataModule.h"
 #include "gwErrors.h"
 #include "gwMessages.h"
+#include "gwRenderServices.h"
 #include "wMain.h"
 
 #include <QApplication>
@@ -12,6 +14,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     SetMessageService(std::make_unique<TQtMessageService>());
+    InstallRenderServices();
+    InstallRichTextServices();
     const QStringList args = QApplication::arguments();
     try {
         // Made in this order; the main window goes first, then the data module.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gwCommonFunc.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -71,5 +73,4 @@ private:
     QString m_edge;
 };
 
-// The Win32 MulDiv rule: a * b / c rounded to the nearest integer, halves away from zero.
-int MulDiv(int a, int b, int c);
+// MulDiv (a * b / c, halves away from zero) comes from gwCommonFunc.h.

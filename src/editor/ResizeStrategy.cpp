@@ -4,17 +4,6 @@
 
 #include <cstdlib>
 
-int MulDiv(int a, int b, int c)
-{
-    if (c == 0)
-        return -1; // as the Win32 function does
-    const long long n = static_cast<long long>(a) * b;
-    const bool negative = (n < 0) != (c < 0);
-    const long long an = std::llabs(n), ac = std::llabs(static_cast<long long>(c));
-    const long long q = (2 * an + ac) / (2 * ac);
-    return static_cast<int>(negative ? -q : q);
-}
-
 QRect TResizeStrategy::Resized(const QRect &start, const QString &edge, int dx, int dy,
                                int minWidth, int minHeight)
 {

@@ -4,6 +4,8 @@
 #include "gwMessages.h"
 #include "gwServices.h"
 
+#include <cstdlib>
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -413,4 +415,14 @@ QString IFrameScript(bool firstPart)
     if (split < 0)
         return firstPart ? text : QString();
     return firstPart ? text.left(split) : text.mid(split + 3);
+}
+
+int MulDiv(int a, int b, int c)
+{
+    if (c == 0)
+        return -1;
+    const long long p = static_cast<long long>(a) * b;
+    const long long ap = std::llabs(p), ac = std::llabs(static_cast<long long>(c));
+    const long long q = (2 * ap + ac) / (2 * ac);
+    return int(((p < 0) != (c < 0)) ? -q : q);
 }

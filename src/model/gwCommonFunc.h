@@ -32,6 +32,10 @@ QString TickName(const QString &prefix, const QString &suffix);
 // photo.jpg -> photo1.jpg, image1.gif -> image2.gif, image09.gif -> image10.gif, a.b.c -> a1.b.c.
 QString NextNumberedName(const QString &name);
 
+// a * b / c rounded to the nearest integer, halves away from zero; -1 when c is 0. Sizes and
+// gradient steps are scaled with it everywhere, so that the editor and the renderers agree.
+int MulDiv(int a, int b, int c);
+
 // Not empty and none of " * / : < > ? \ |.
 bool IsValidFileName(const QString &text);
 

@@ -6,16 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 
-int MulDiv(int a, int b, int c)
-{
-    if (c == 0)
-        return -1;
-    const long long p = static_cast<long long>(a) * b;
-    const long long ap = std::llabs(p), ac = std::llabs(static_cast<long long>(c));
-    const long long q = (2 * ap + ac) / (2 * ac);
-    return int(((p < 0) != (c < 0)) ? -q : q);
-}
-
 namespace {
 
 // Fractional coordinates go to the nearest integer, halves to even.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gwCommonFunc.h"
+
 #include <QPainter>
 #include <QRect>
 #include <QRgb>
@@ -13,5 +15,4 @@ void GradientFill(QPainter &canvas, int fillStyle, QRgb colour1, const QRect &re
 // The effect alone, as a bitmap of width x height.
 QImage GradientImage(int fillStyle, QRgb colour1, int width, int height, QRgb colour2);
 
-// a * b / c rounded to the nearest integer, halves away from zero; -1 when c is 0.
-int MulDiv(int a, int b, int c);
+// MulDiv (a * b / c, halves away from zero) comes from gwCommonFunc.h.
