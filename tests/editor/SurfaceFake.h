@@ -47,9 +47,9 @@ public:
 };
 
 // Element description for fixtures: "id kind left top width height [lock] [group=name]".
-inline TXMLWebComponent *AddElement(TXMLWebPage &page, const QString &spec)
+inline TXMLWebComponent *AddElement(TXMLWebPage &page, const QString &layout)
 {
-    const QStringList f = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList f = layout.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     auto e = page.NewComponent(f.value(1).toInt());
     e->SetId(f.value(0));
     e->SetLeft(f.value(2).toInt());

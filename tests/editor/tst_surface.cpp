@@ -278,7 +278,7 @@ private slots:
 
     void resizeGesture_data()
     {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("layout");
         QTest::addColumn<QPoint>("press");
         QTest::addColumn<QPoint>("delta");
         QTest::addColumn<QRect>("expected");
@@ -289,10 +289,10 @@ private slots:
     }
     void resizeGesture()
     {
-        QFETCH(QString, spec);
+        QFETCH(QString, layout);
         QFETCH(QPoint, press);
         QFETCH(QPoint, delta);
-        TBench b({spec});
+        TBench b({layout});
         b.select({"e"});
         b.controller.mouseDown(press, TSurfaceInput::Left, false);
         QCOMPARE(int(b.controller.mode()), int(SurfaceMode::Resize));
