@@ -1,18 +1,17 @@
 #include "cwTextExtensions.h"
 
-#include <QFile>
+#include "gwSession.h"
+
+#include <QFileInfo>
 
 bool TTextExtensions::load(const QString &path)
 {
+    // The list is read where the session reads it at start-up; kept here as a set for lookups.
     m_extensions.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!QFileInfo(path).isReadable())
         return false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (!line.isEmpty())
-            add(line);
-    }
+    for (const QString &extension : LoadTextExtensions(path))
+        add(extension);
     return true;
 }
 
