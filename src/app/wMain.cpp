@@ -27,6 +27,10 @@ TfrmMain::TfrmMain(const QString &file)
     m_settings.guideHeight = c.GuideHeight;
     m_settings.minWidth = c.MinWidth;
     m_settings.minHeight = c.MinHeight;
+    m_settings.showContent = c.ShowContent;
+    m_settings.panelFloat = c.PanelFloat;
+    m_settings.panelLeft = c.PanelLeft;
+    m_settings.panelTop = c.PanelTop;
 
     m_editor = new TfrmEditMain(m_settings, MakeWorkFolder(), this);
     m_editor->setWindowFlags(Qt::Widget);
@@ -55,6 +59,10 @@ TfrmMain::~TfrmMain()
     c.ShowGuide = m_settings.showGuide;
     c.GuideWidth = m_settings.guideWidth;
     c.GuideHeight = m_settings.guideHeight;
+    c.ShowContent = m_settings.showContent;
+    c.PanelFloat = m_settings.panelFloat;
+    c.PanelLeft = m_settings.panelLeft;
+    c.PanelTop = m_settings.panelTop;
     if (m_editor) {
         c.OpenPath = m_editor->files().openPath;
         c.SavePath = m_editor->files().savePath;

@@ -1,5 +1,7 @@
 #include "EditDocument.h"
 
+#include "SiteCommands.h"
+
 #include "cwHistoryManager.h"
 #include "dwWebSite.h"
 #include "gwErrors.h"
@@ -121,9 +123,11 @@ bool TEditDocument::undo()
     if (!canUndo())
         return false;
     const int index = m_page->PageIndex();
+    const QString name = m_page->Name();
     m_page->History().Undo(*m_page);
     m_page->ReadComponents();
     m_page->SetPageIndex(index);
+    KeepPageNameUnique(*m_site, *m_page, name);
     return true;
 }
 
@@ -132,9 +136,11 @@ bool TEditDocument::redo()
     if (!canRedo())
         return false;
     const int index = m_page->PageIndex();
+    const QString name = m_page->Name();
     m_page->History().Redo(*m_page);
     m_page->ReadComponents();
     m_page->SetPageIndex(index);
+    KeepPageNameUnique(*m_site, *m_page, name);
     return true;
 }
 

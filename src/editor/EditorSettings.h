@@ -15,4 +15,9 @@ struct TEditorSettings
     int guideHeight = 600;
     int minWidth = 10;
     int minHeight = 10;
+    // The "Site Contents" panel (section Editor).
+    bool showContent = true;
+    bool panelFloat = false;
+    int panelLeft = -1;
+    int panelTop = -1;
 };

@@ -5,6 +5,7 @@
 #include "dwWebSite.h"
 #include "gwErrors.h"
 #include "wGridSettings.h"
+#include "wSiteContents.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -56,6 +57,7 @@ TfrmEditMain::TfrmEditMain(TEditorSettings &settings, const QString &workFolder,
         m_controller->clearSelection();
         m_controller->setPage(nullptr);
         m_pageView->setPage(nullptr);
+        m_contents->clearTrees();
     };
     m_files->addRecent = [this](const QString &file) {
         if (addRecent)
@@ -67,6 +69,9 @@ TfrmEditMain::TfrmEditMain(TEditorSettings &settings, const QString &workFolder,
     createMenus();
     createToolBar();
     createContextMenu();
+    m_contents = new TfrmSiteContents(*this, m_settings);
+    addDockWidget(Qt::LeftDockWidgetArea, m_contents);
+    m_contents->placeAtStart();
 
     auto *bar = statusBar();
     const int widths[3] = {400, 100, 50};
@@ -121,6 +126,7 @@ void TfrmEditMain::setStatusText(int panel, const QString &text)
 void TfrmEditMain::showSite()
 {
     rebuildRecentMenu();
+    m_contents->fillPagesTree();
     if (m_doc.page())
         loadPageView();
     updateCaption();
@@ -172,6 +178,7 @@ void TfrmEditMain::undo()
     if (!m_doc.undo())
         return;
     rebuildView();
+    m_contents->pageRestored();
     updateCaption();
     updateActions();
 }
@@ -183,6 +190,7 @@ void TfrmEditMain::redo()
     if (!m_doc.redo())
         return;
     rebuildView();
+    m_contents->pageRestored();
     updateCaption();
     updateActions();
 }
@@ -190,6 +198,7 @@ void TfrmEditMain::redo()
 void TfrmEditMain::recordChange(const QString &caption)
 {
     m_doc.recordChange(caption);
+    m_contents->elementsChanged();
     updateActions();
     updateCaption();
 }
@@ -217,6 +226,7 @@ void TfrmEditMain::selectionChanged()
 {
     if (m_controller->selection().isEmpty())
         setStatusText(0, QString());
+    m_contents->syncToSelection();
     updateActions();
 }
 

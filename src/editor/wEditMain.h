@@ -15,6 +15,7 @@
 class QLabel;
 class QMenu;
 class TPageView;
+class TfrmSiteContents;
 class TWebSurface;
 
 // The editing window: menus, toolbar and the three-panel status bar around the editing
@@ -36,6 +37,7 @@ public:
     TSurfaceController &controller() { return *m_controller; }
     TWebSurface &surface() { return *m_surface; }
     TPageView &pageView() { return *m_pageView; }
+    TfrmSiteContents &contents() { return *m_contents; }
     QAction *action(const QString &name) const { return m_actions.value(name); }
     QString statusText(int panel) const;
     bool pageLoading() const { return m_pageLoading; }
@@ -91,6 +93,7 @@ private:
     TWebSurface *m_surface = nullptr;
     std::unique_ptr<TSurfaceController> m_controller;
     std::unique_ptr<TPageView> m_pageView;
+    TfrmSiteContents *m_contents = nullptr;
     QHash<QString, QAction *> m_actions;
     QList<QAction *> m_unbuilt; // commands that later work brings; kept disabled
     QLabel *m_panels[3] = {};

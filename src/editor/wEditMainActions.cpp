@@ -4,6 +4,7 @@
 #include "dwWebSite.h"
 #include "gwMessages.h"
 #include "wEditMain.h"
+#include "wSiteContents.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -203,6 +204,7 @@ void TfrmEditMain::createMenus()
     connect(settings, &QAction::triggered, action(QStringLiteral("actGridPref")), &QAction::trigger);
 
     QMenu *page = bar->addMenu(QStringLiteral("&Page"));
+    page->setObjectName(QStringLiteral("mPage"));
     add(page, {"actPageAdd", "actPageClone", "actPageRemove", "actViewContent", "", ""});
 
     QMenu *insert = bar->addMenu(QStringLiteral("&Insert"));
@@ -334,6 +336,8 @@ void TfrmEditMain::updateActions()
     const TSurfaceSelection &sel = m_controller->selection();
     m_lockItem->setText(sel.allLocked() ? QStringLiteral("&Unlock") : QStringLiteral("&Lock"));
     m_contextLockItem->setEnabled(false);
+    if (m_contents)
+        m_contents->updateActions();
 }
 
 void TfrmEditMain::rebuildRecentMenu()

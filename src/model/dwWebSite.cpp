@@ -258,6 +258,11 @@ std::unique_ptr<TXMLWebPage> TXMLWebSite::NewPage()
     page->SetSite(this);
     page->SetId(NewPageId());
     page->SetPageIndex(PageCount());
+    // Files written for an element are named after its `filename`: the copies need their own.
+    for (int k = 0; k < page->ComponentCount(); ++k) {
+        TXMLWebComponent *element = page->Components(k);
+        element->SetFileName(page->NewFileName(element->Kind()));
+    }
     return page;
 }
 
@@ -294,6 +299,11 @@ std::unique_ptr<TXMLWebPage> TXMLWebSite::ClonePage(const TXMLWebPage *source)
     page->SetSite(this);
     page->SetId(NewPageId());
     page->SetPageIndex(PageCount());
+    // Files written for an element are named after its `filename`: the copies need their own.
+    for (int k = 0; k < page->ComponentCount(); ++k) {
+        TXMLWebComponent *element = page->Components(k);
+        element->SetFileName(page->NewFileName(element->Kind()));
+    }
     return page;
 }
 

@@ -1,0 +1,206 @@
+// The "Site Contents" panel on the real editing window and Qt WebEngine: a click on an element
+// node selects it on the page and scrolls it into view, another page rebuilds the page, and
+// an in-place rename changes the ids of exactly that element in the page's DOM.
+#include "../editor/SurfaceFake.h"
+
+#include "WebSurface.h"
+#include "gwFolders.h"
+#include "wEditMain.h"
+#include "wSiteContents.h"
+#include "wSiteContentsTree.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString MakeFixture(const QString &file)
+{
+    TEditDocument doc;
+    doc.startBlankSite();
+    TXMLWebPage &index = *doc.page();
+    AddElement(index, "text1 2 10 10 200 50");
+    AddElement(index, "html1 12 300 10 120 60");
+    AddElement(index, "far1 2 40 2400 200 50");
+    TPageCommands pages(doc);
+    TXMLWebPage &second = *pages.pageAt(pages.addPage());
+    AddElement(second, "other1 2 10 10 100 40");
+    AddElement(second, "other2 2 200 10 100 40");
+    doc.saveTo(file);
+    return file;
+}
+
+} // namespace
+
+class TestContentsGui : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    TEditorSettings m_settings;
+    std::unique_ptr<TfrmEditMain> m_window;
+
+    TWebSurface &surface() { return m_window->surface(); }
+    TfrmSiteContents &panel() { return m_window->contents(); }
+
+    bool waitIdle()
+    {
+        return QTest::qWaitFor([this] { return surface().isReady() && surface().idle(); }, 20000);
+    }
+    QVariantList dump()
+    {
+        if (!waitIdle())
+            return {};
+        QVariant result;
+        bool done = false;
+        surface().evaluate(QStringLiteral("quill.dump()"), [&](const QVariant &v) {
+            result = v;
+            done = true;
+        });
+        if (!QTest::qWaitFor([&done] { return done; }, 20000))
+            return {};
+        return result.toList();
+    }
+    QStringList domIds()
+    {
+        QStringList ids;
+        for (const QVariant &v : dump())
+            ids << v.toMap().value("id").toString();
+        ids.sort();
+        return ids;
+    }
+    QTreeWidgetItem *node(TContentsTree *tree, const QString &text)
+    {
+        QTreeWidgetItem *root = tree->root();
+        for (int k = 0; root && k < root->childCount(); ++k)
+            if (root->child(k)->text(0) == text)
+                return root->child(k);
+        return nullptr;
+    }
+    void clickNode(TContentsTree *tree, QTreeWidgetItem *item)
+    {
+        auto *tabs = panel().findChild<QTabWidget *>(QStringLiteral("pcContents"));
+        tabs->setCurrentIndex(tree == panel().pagesTree() ? 0 : 1);
+        QVERIFY(tree->viewport()->rect().contains(tree->visualItemRect(item)));
+        const QRect r = tree->visualItemRect(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    QStringList selected()
+    {
+        QStringList out;
+        for (const TSelectObject &e : m_window->controller().selection().selected())
+            out << e.Id;
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("QUILLMARK_HOME", QDir(m_dir.path()).filePath("home").toUtf8());
+        ResetFolders();
+        SetupFolders();
+        const QString work = MakeWorkFolder();
+        const QString file = MakeFixture(QDir(m_dir.path()).filePath("two.wss"));
+        m_window = std::make_unique<TfrmEditMain>(m_settings, work);
+        QSignalSpy loaded(m_window.get(), &TfrmEditMain::pageViewLoaded);
+        m_window->startWith(file);
+        m_window->resize(1000, 700);
+        m_window->show();
+        QVERIFY(loaded.wait(30000) || loaded.count() > 0);
+        QVERIFY(waitIdle());
+        panel().show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel().isFloating() ? static_cast<QWidget *>(&panel())
+                                                                    : m_window.get()));
+    }
+    void cleanupTestCase()
+    {
+        m_window.reset();
+        DeleteWorkFolder();
+    }
+
+    void treesShowTheSite()
+    {
+        TContentsTree *pages = panel().pagesTree();
+        QCOMPARE(pages->root()->text(0), QStringLiteral("two"));
+        QCOMPARE(pages->root()->childCount(), 2);
+        QCOMPARE(pages->selectedChild(), pages->root()->child(0));
+        TContentsTree *elements = panel().elementsTree();
+        QCOMPARE(elements->root()->text(0), QStringLiteral("index"));
+        QCOMPARE(elements->root()->childCount(), 3);
+        QCOMPARE(elements->root()->child(0)->text(0), QStringLiteral("far1"));
+    }
+
+    void elementNodeSelectsAndScrolls()
+    {
+        QCOMPARE(surface().view().metrics().scrollY, 0);
+        TContentsTree *elements = panel().elementsTree();
+        clickNode(elements, node(elements, "far1"));
+        QCOMPARE(selected(), QStringList{"far1"});
+        QVERIFY(waitIdle());
+        QVERIFY(QTest::qWaitFor([this] { return surface().view().metrics().scrollY > 1000; }, 10000));
+        bool marked = false;
+        for (const QVariant &v : dump()) {
+            const QVariantMap m = v.toMap();
+            if (m.value("id") == QLatin1String("far1"))
+                marked = m.value("selstate") == QLatin1String("true") && m.value("mark").toInt() == 2;
+        }
+        QVERIFY(marked);
+    }
+
+    void renameChangesExactlyThatElement()
+    {
+        TContentsTree *elements = panel().elementsTree();
+        clickNode(elements, node(elements, "text1"));
+        QCOMPARE(selected(), QStringList{"text1"});
+        // Rename another element than the selected one, in place.
+        QTreeWidgetItem *item = node(elements, "html1");
+        elements->editItem(item);
+        auto *editor = elements->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("box7"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([item] { return item->text(0) == QLatin1String("box7"); }, 5000));
+        QCOMPARE(domIds(), (QStringList{"box7", "far1", "text1"}));
+        for (const QVariant &v : dump()) {
+            const QVariantMap m = v.toMap();
+            const QString id = m.value("id").toString();
+            QCOMPARE(m.value("ovId").toString(), QStringLiteral("CMP-") + id);
+            QCOMPARE(m.value("leader").toString(), id);
+            QCOMPARE(m.value("selstate") == QLatin1String("true"), id == QLatin1String("text1"));
+        }
+        QCOMPARE(selected(), QStringList{"text1"});
+        QVERIFY(m_window->document().isModified());
+        QVERIFY(m_window->document().page()->ComponentById("box7"));
+    }
+
+    void anotherPageRebuildsTheSurface()
+    {
+        TContentsTree *pages = panel().pagesTree();
+        QSignalSpy loaded(m_window.get(), &TfrmEditMain::pageViewLoaded);
+        clickNode(pages, pages->root()->child(1));
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(m_window->document().page()->Name(), QStringLiteral("page2"));
+        QCOMPARE(domIds(), (QStringList{"other1", "other2"}));
+        QCOMPARE(panel().elementsTree()->root()->text(0), QStringLiteral("page2"));
+        // The root is refused: the page stays.
+        clickNode(pages, pages->root());
+        QCOMPARE(pages->selectedChild(), pages->root()->child(1));
+        // The "&Page" menu lists the pages with a check mark on the one shown.
+        QMenu *menu = m_window->findChild<QMenu *>(QStringLiteral("mPage"));
+        QVERIFY(menu);
+        emit menu->aboutToShow();
+        QAction *first = menu->findChild<QAction *>(QStringLiteral("mPageItem0"));
+        QAction *second = menu->findChild<QAction *>(QStringLiteral("mPageItem1"));
+        QVERIFY(first && second);
+        QVERIFY(!first->isChecked() && second->isChecked());
+        first->trigger();
+        QCOMPARE(m_window->document().page()->Name(), QStringLiteral("index"));
+        QCOMPARE(domIds(), (QStringList{"box7", "far1", "text1"}));
+        QCOMPARE(pages->selectedChild(), pages->root()->child(0));
+    }
+};
+
+QTEST_MAIN(TestContentsGui)
+#include "tst_contents_gui.moc"
