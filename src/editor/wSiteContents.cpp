@@ -12,12 +12,13 @@
 #include <QMenu>
 #include <QMoveEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kFloatingWidth = 200;
+constexpr int kFloatingWidth = 220;
 } // namespace
 
 TfrmSiteContents::TfrmSiteContents(TfrmEditMain &window, TEditorSettings &settings)
@@ -40,6 +41,13 @@ TfrmSiteContents::TfrmSiteContents(TfrmEditMain &window, TEditorSettings &settin
     buildElementsTab(m_tabs);
 
     connect(&window, &TfrmEditMain::pageViewLoaded, this, [this] {
+        // A page may have come in another way (an import): the pages tree follows the site.
+        QStringList shown;
+        if (QTreeWidgetItem *root = m_tvPages->root())
+            for (int k = 0; k < root->childCount(); ++k)
+                shown << root->child(k)->text(0);
+        if (!m_tvPages->root() || shown != m_pages.pageNames())
+            fillPagesTree();
         fillElementsTree();
         const int index = m_pages.currentIndex();
         if (QTreeWidgetItem *root = m_tvPages->root(); root && index >= 0 && index < root->childCount())
@@ -56,7 +64,12 @@ TfrmSiteContents::TfrmSiteContents(TfrmEditMain &window, TEditorSettings &settin
         connect(m_pageMenu, &QMenu::aboutToShow, this, &TfrmSiteContents::fillPageMenu);
 }
 
-TfrmSiteContents::~TfrmSiteContents() = default;
+TfrmSiteContents::~TfrmSiteContents()
+{
+    // The trees go after this object: their last signals must not reach it.
+    m_tvPages->blockSignals(true);
+    m_tvComponents->blockSignals(true);
+}
 
 QAction *TfrmSiteContents::windowAction(const char *name) const
 {
@@ -138,12 +151,19 @@ void TfrmSiteContents::buildPagesTab(QTabWidget *tabs)
     layout->setSpacing(0);
     auto *bar = new QToolBar(page);
     bar->setObjectName(QStringLiteral("tbPages"));
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const char *name : {"actPageAdd", "actPageClone", "actPageRemove", "actPageImport"})
-        if (QAction *a = windowAction(name))
-            bar->addAction(a);
-    bar->addAction(action(QStringLiteral("actPageUp")));
-    bar->addAction(action(QStringLiteral("actPageDown")));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const std::pair<const char *, QStyle::StandardPixmap> buttons[] = {
+        {"actPageAdd", QStyle::SP_FileIcon},          {"actPageClone", QStyle::SP_FileLinkIcon},
+        {"actPageRemove", QStyle::SP_TrashIcon},      {"actPageImport", QStyle::SP_DialogOpenButton},
+        {"actPageUp", QStyle::SP_ArrowUp},            {"actPageDown", QStyle::SP_ArrowDown}};
+    for (const auto &[name, icon] : buttons) {
+        QAction *a = windowAction(name) ? windowAction(name) : action(QString::fromLatin1(name));
+        if (!a)
+            continue;
+        if (a->icon().isNull())
+            a->setIcon(style()->standardIcon(icon));
+        bar->addAction(a);
+    }
     layout->addWidget(bar);
 
     m_tvPages = new TContentsTree(page);
@@ -192,9 +212,17 @@ void TfrmSiteContents::buildElementsTab(QTabWidget *tabs)
     layout->setSpacing(0);
     auto *bar = new QToolBar(page);
     bar->setObjectName(QStringLiteral("tbElements"));
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const char *name : {"actLayerProperties", "actRemoveLayer", "actLayerUp", "actLayerDown"})
-        bar->addAction(action(QString::fromLatin1(name)));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const std::pair<const char *, QStyle::StandardPixmap> buttons[] = {
+        {"actLayerProperties", QStyle::SP_FileDialogDetailedView},
+        {"actRemoveLayer", QStyle::SP_TrashIcon},
+        {"actLayerUp", QStyle::SP_ArrowUp},
+        {"actLayerDown", QStyle::SP_ArrowDown}};
+    for (const auto &[name, icon] : buttons) {
+        QAction *a = action(QString::fromLatin1(name));
+        a->setIcon(style()->standardIcon(icon));
+        bar->addAction(a);
+    }
     layout->addWidget(bar);
 
     m_tvComponents = new TContentsTree(page);

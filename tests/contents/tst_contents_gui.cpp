@@ -200,6 +200,27 @@ private slots:
         QCOMPARE(domIds(), (QStringList{"box7", "far1", "text1"}));
         QCOMPARE(pages->selectedChild(), pages->root()->child(0));
     }
+
+    void undoPastPageRenameRefreshesPanel()
+    {
+        TContentsTree *pages = panel().pagesTree();
+        QCOMPARE(m_window->document().page()->Name(), QStringLiteral("index"));
+        m_window->recordChange(QStringLiteral("Move"));
+        pages->editItem(pages->root()->child(0));
+        auto *editor = pages->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("home"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTreeWidgetItem *item = pages->root()->child(0);
+        QVERIFY(QTest::qWaitFor([item] { return item->text(0) == QLatin1String("home"); }, 5000));
+        QCOMPARE(panel().elementsTree()->root()->text(0), QStringLiteral("home"));
+        QVERIFY(m_window->windowTitle().endsWith(QLatin1String(" - home")));
+        m_window->action(QStringLiteral("actUndo"))->trigger();
+        QCOMPARE(m_window->document().page()->Name(), QStringLiteral("index"));
+        QCOMPARE(pages->root()->child(0)->text(0), QStringLiteral("index"));
+        QCOMPARE(panel().elementsTree()->root()->text(0), QStringLiteral("index"));
+        QVERIFY(m_window->windowTitle().endsWith(QLatin1String(" - index")));
+    }
 };
 
 QTEST_MAIN(TestContentsGui)
