@@ -314,8 +314,7 @@ void TfrmSiteContents::fillPagesTree()
 {
     TXMLWebSite *site = m_window.document().site();
     if (!site) {
-        m_tvPages->reset(QString());
-        m_tvPages->clear();
+        m_tvPages->empty();
         return;
     }
     m_tvPages->reset(site->SiteName());
@@ -330,8 +329,7 @@ void TfrmSiteContents::fillElementsTree()
 {
     TXMLWebPage *page = m_window.document().page();
     if (!page) {
-        m_tvComponents->reset(QString());
-        m_tvComponents->clear();
+        m_tvComponents->empty();
         return;
     }
     m_tvComponents->reset(page->Name());
@@ -379,8 +377,8 @@ void TfrmSiteContents::syncToSelection()
 
 void TfrmSiteContents::clearTrees()
 {
-    m_tvPages->clear();
-    m_tvComponents->clear();
+    m_tvPages->empty();
+    m_tvComponents->empty();
 }
 
 void TfrmSiteContents::updateActions()
@@ -541,7 +539,7 @@ void TfrmSiteContents::removePage()
     const int next = m_pages.removePage(index);
     if (next < 0)
         return;
-    delete m_tvPages->root()->takeChild(index);
+    m_tvPages->removeChild(index);
     fillElementsTree();
     selectPageNode(next, true);
     m_window.updateCaption();

@@ -66,6 +66,25 @@ QTreeWidgetItem *TContentsTree::addChild(const QString &text, bool first)
     return item;
 }
 
+void TContentsTree::empty()
+{
+    const bool was = m_guard;
+    m_guard = true;
+    clear();
+    m_guard = was;
+}
+
+void TContentsTree::removeChild(int index)
+{
+    QTreeWidgetItem *parent = root();
+    if (!parent || index < 0 || index >= parent->childCount())
+        return;
+    const bool was = m_guard;
+    m_guard = true;
+    delete parent->takeChild(index);
+    m_guard = was;
+}
+
 QItemSelectionModel::SelectionFlags TContentsTree::selectionCommand(const QModelIndex &index,
                                                                     const QEvent *event) const
 {

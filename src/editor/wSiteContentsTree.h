@@ -28,6 +28,10 @@ public:
     // Clears and makes the root, expanded.
     QTreeWidgetItem *reset(const QString &rootText);
     QTreeWidgetItem *addChild(const QString &text, bool first = false);
+    // No root, no nodes (no site or no page).
+    void empty();
+    // Deletes the root's child at index without the change handlers reacting.
+    void removeChild(int index);
 
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,

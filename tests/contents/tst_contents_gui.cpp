@@ -5,6 +5,7 @@
 
 #include "WebSurface.h"
 #include "gwFolders.h"
+#include "gwMessages.h"
 #include "wEditMain.h"
 #include "wSiteContents.h"
 #include "wSiteContentsTree.h"
@@ -220,6 +221,48 @@ private slots:
         QCOMPARE(pages->root()->child(0)->text(0), QStringLiteral("index"));
         QCOMPARE(panel().elementsTree()->root()->text(0), QStringLiteral("index"));
         QVERIFY(m_window->windowTitle().endsWith(QLatin1String(" - index")));
+    }
+
+    void pagesThroughTheWindow()
+    {
+        class TAnswerOk : public TMessageService
+        {
+        public:
+            void show(const QString &) override {}
+            int ask(const QString &, const QList<int> &, Icon) override { return Ok; }
+        };
+        auto previous = SetMessageService(std::make_unique<TAnswerOk>());
+        TContentsTree *pages = panel().pagesTree();
+        auto names = [pages] {
+            QStringList out;
+            for (int k = 0; k < pages->root()->childCount(); ++k)
+                out << pages->root()->child(k)->text(0);
+            return out;
+        };
+        auto shown = [this] { return m_window->document().page()->Name(); };
+        QCOMPARE(shown(), QStringLiteral("index"));
+        const QStringList indexIds = domIds();
+        QCOMPARE(indexIds.size(), 3);
+        m_window->action(QStringLiteral("actPageClone"))->trigger();
+        QCOMPARE(shown(), QStringLiteral("page3"));
+        QCOMPARE(names(), (QStringList{"index", "page2", "page3"}));
+        QCOMPARE(domIds(), indexIds);
+        panel().action(QStringLiteral("actPageUp"))->trigger();
+        QCOMPARE(names(), (QStringList{"index", "page3", "page2"}));
+        QCOMPARE(pages->selectedChild(), pages->root()->child(1));
+        QCOMPARE(shown(), QStringLiteral("page3"));
+        m_window->action(QStringLiteral("actPageAdd"))->trigger();
+        QCOMPARE(shown(), QStringLiteral("page4"));
+        QCOMPARE(domIds(), QStringList());
+        QCOMPARE(panel().elementsTree()->root()->childCount(), 0);
+        clickNode(pages, pages->root()->child(1));
+        QCOMPARE(shown(), QStringLiteral("page3"));
+        m_window->action(QStringLiteral("actPageRemove"))->trigger();
+        QCOMPARE(names(), (QStringList{"index", "page2", "page4"}));
+        QCOMPARE(shown(), QStringLiteral("index"));
+        QCOMPARE(pages->selectedChild(), pages->root()->child(0));
+        QCOMPARE(domIds(), indexIds);
+        SetMessageService(std::move(previous));
     }
 };
 
