@@ -264,6 +264,33 @@ private slots:
         QCOMPARE(domIds(), indexIds);
         SetMessageService(std::move(previous));
     }
+
+    void panelSettings()
+    {
+        TEditorSettings settings;
+        settings.panelFloat = true;
+        settings.panelLeft = 30;
+        settings.panelTop = 40;
+        TfrmEditMain window(settings, WorkFolder());
+        TfrmSiteContents &contents = window.contents();
+        QVERIFY(contents.isFloating());
+        QCOMPARE(contents.pos(), QPoint(30, 40));
+        QAction *view = window.action(QStringLiteral("actViewContent"));
+        QCOMPARE(view->shortcut(), QKeySequence(Qt::Key_F8));
+        QVERIFY(view->isChecked());
+        view->trigger();
+        QVERIFY(!view->isChecked() && !settings.showContent && contents.isHidden());
+        view->trigger();
+        QVERIFY(view->isChecked() && settings.showContent && !contents.isHidden());
+        contents.close();
+        QVERIFY(!view->isChecked() && !settings.showContent);
+        // Hidden at the start when the setting says so.
+        TEditorSettings hidden;
+        hidden.showContent = false;
+        TfrmEditMain second(hidden, WorkFolder());
+        QVERIFY(second.contents().isHidden());
+        QVERIFY(!second.action(QStringLiteral("actViewContent"))->isChecked());
+    }
 };
 
 QTEST_MAIN(TestContentsGui)
