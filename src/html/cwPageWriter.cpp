@@ -1,7 +1,7 @@
 #include "cwPageWriter.h"
 
 #include "cwMarkupShared.h"
-#include "cwPagePassword.h"
+#include "gwPagePassword.h"
 #include "cwPublishRun.h"
 #include "cwPublishedMarkup.h"
 #include "dwWebComponent.h"

@@ -5,6 +5,7 @@
 #include "gwCommonFunc.h"
 #include "gwErrors.h"
 #include "gwMessages.h"
+#include "gwPagePassword.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -164,6 +165,8 @@ void TXMLWebSite::SaveToFile(const QString &path, bool recordFullPath)
         SetAttr("FullPath", QFileInfo(path).absoluteFilePath());
     else if (m_root)
         m_root.remove_attribute("FullPath");
+    for (const auto &page : m_pages)
+        HashStoredPagePassword(*page);
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok)

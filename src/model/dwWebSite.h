@@ -30,7 +30,8 @@ public:
     int LoadFromFile(const QString &path);
     // Sets `FullPath` (unless recordFullPath is false) and writes the document through a
     // temporary file, so a failed save leaves the old file intact; shows and throws
-    // "Save Failed! " on failure. The in-memory file name does not change.
+    // "Save Failed! " on failure. The in-memory file name does not change. A page password
+    // still in clear is replaced by its salted hash first (here and in memory).
     void SaveToFile(const QString &path, bool recordFullPath = true);
     // Writes the site with its resource files gathered in a folder beside path and the
     // references rewritten to "WSB://" form. Rewrites this document: call it on a copy.

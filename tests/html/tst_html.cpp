@@ -8,7 +8,7 @@
 #include "cwExportSite.h"
 #include "cwMarkupShared.h"
 #include "cwPageEncoding.h"
-#include "cwPagePassword.h"
+#include "gwPagePassword.h"
 #include "cwPageWriter.h"
 #include "dwWebPage.h"
 #include "gwCommonFunc.h"

@@ -3,7 +3,9 @@
 #include "gwErrors.h"
 #include "gwLinks.h"
 #include "gwMessages.h"
+#include "gwPagePassword.h"
 
+#include <QCryptographicHash>
 #include <QtTest>
 
 #include <csignal>
@@ -366,6 +368,47 @@ private slots:
         QCOMPARE(copy.PageCount(), 2);
         copy.Pages(0)->SetName("changed");
         QCOMPARE(site.Pages(0)->Name(), QStringLiteral("index"));
+    }
+
+    void savedPagePasswordIsHashed_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("protect");
+        QTest::newRow("clear, protected") << "S\u00e9cret 42" << "1";
+        QTest::newRow("clear, protection off") << "Secret42" << "0";
+        QTest::newRow("already hashed") << HashPagePassword("Secret42") << "1";
+        QTest::newRow("empty") << "" << "1";
+    }
+    void savedPagePasswordIsHashed()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, protect);
+        TXMLWebSite site;
+        site.NewSite();
+        auto page = site.NewPage();
+        page->SetName("locked");
+        page->SetAttr("enableprotect", protect);
+        page->SetAttr("protectpassword", stored);
+        site.AddPage(std::move(page));
+        site.SaveToFile(Path("locked.wss"));
+
+        const QByteArray bytes = ReadFile(Path("locked.wss"));
+        TXMLWebSite again;
+        QCOMPARE(again.LoadFromFile(Path("locked.wss")), 1);
+        const QString saved = again.Pages(0)->GetAttr("protectpassword");
+        QCOMPARE(site.Pages(0)->GetAttr("protectpassword"), saved);
+        if (stored.isEmpty() || IsHashedPassword(stored)) {
+            QCOMPARE(saved, stored);
+            return;
+        }
+        QVERIFY(!bytes.contains(stored.toUtf8()));
+        QVERIFY(IsHashedPassword(saved));
+        // The form protect.js checks: sha256$salt$SHA-256(salt + password).
+        const QStringList parts = saved.split('$');
+        QCOMPARE(parts.at(2), QString::fromLatin1(QCryptographicHash::hash(
+                                  (parts.at(1) + stored).toUtf8(), QCryptographicHash::Sha256)
+                                  .toHex()));
+        QCOMPARE(again.Pages(0)->GetAttr("enableprotect"), protect);
     }
 
     void duplicateIdsGetFreshIds()

@@ -10,3 +10,7 @@ QString HashPagePassword(const QString &password);
 // The stored value in hashed form: a clear password (older projects, or none at all) is
 // hashed, a hashed one stays as it is.
 QString HashedPagePassword(const QString &stored);
+// Replaces a page's clear `protectpassword` by its hashed form; an empty one stays empty.
+// Saving calls it for every page so that a project file never keeps the password in clear.
+class TXMLWebPage;
+void HashStoredPagePassword(TXMLWebPage &page);

@@ -1,4 +1,6 @@
-#include "cwPagePassword.h"
+#include "gwPagePassword.h"
+
+#include "dwWebPage.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -27,4 +29,11 @@ QString HashedPagePassword(const QString &stored)
     if (IsHashedPassword(stored))
         return stored;
     return HashPagePassword(stored);
+}
+
+void HashStoredPagePassword(TXMLWebPage &page)
+{
+    const QString stored = page.GetAttr("protectpassword");
+    if (!stored.isEmpty() && !IsHashedPassword(stored))
+        page.SetAttr("protectpassword", HashPagePassword(stored));
 }
