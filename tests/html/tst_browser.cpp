@@ -1,77 +1,63 @@
 // Exported pages opened in a real browser engine (headless Chromium): every boxed element must
 // render at its left, top, width and height, the pages must run without script errors, and
-// rollovers must swap their picture on a hover.
+// rollovers must swap their picture on a hover. Projects exported through the command-line
+// program (with the real renderers and rich text component) must also show every picture:
+// each drawn element's GIF exists, is a GIF of the element's size and is decoded by the browser.
 
+#include "browserProbe.h"
 #include "htmlTestSupport.h"
 
 #include "cwExportSite.h"
+#include "cwRichServices.h"
+#include "cwRichText.h"
 #include "dwWebComponent.h"
 #include "dwWebPage.h"
 #include "gwCommonFunc.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QRegularExpression>
+#include <QImageReader>
 
 namespace {
 
-const QString kChromium = QStringLiteral("/usr/bin/chromium");
+const QString kDemo = QStringLiteral(QUILL_SOURCE_DIR "/examples/demo/demo.wss");
 
-// Elements written in a box of their own size.
-bool HasSizedBox(const TXMLWebComponent &element)
+// The size of the picture a drawn element is shown with; invalid for elements that show no
+// drawn picture (or, for a picture fill, the fill picture itself).
+QSize DrawnPictureSize(const TXMLWebComponent &element)
 {
+    const QSize box(element.GetInt("width"), element.GetInt("height"));
     switch (element.GetInt("type")) {
-    case 2: case 3: case 4: case 6: case 7: case 9: case 10: case 11: case 13: case 15:
-    case 19: case 21:
-        return true;
-    case 12:
-        return element.GetInt("notlimitsize") == 0;
-    case 17:
-        return element.GetInt("embedtype") != 5;
-    case 8:
-        return element.GetInt("jspaser") == 5 && element.GetInt("usediv") == 0;
+    case 2: case 15:
+        return element.GetInt("savetopic") != 0 ? box : QSize();
+    case 4:
+        return element.GetInt("fillstyle") > 0 ? box : QSize();
+    case 10: case 11: case 19:
+        return box;
+    case 5:
+        return {element.GetInt("navwidth"), element.GetInt("navheight")};
     default:
-        return false;
+        return {};
     }
 }
 
-// Collects errors from the start of the page, then measures and hovers after it loaded; the
-// answer goes into the page for --dump-dom.
-const char *const kProbeHead = R"(<script>
-window.__errors = [];
-window.addEventListener('error', function (e) { if (e.message) window.__errors.push(e.message); });
-(function () { var original = console.error; console.error = function () {
-  window.__errors.push(Array.prototype.join.call(arguments, ' ')); original.apply(console, arguments); }; })();
-</script>
-)";
-
-const char *const kProbeBody = R"(<script>
-window.addEventListener('load', function () {
-  var expected = %1, result = { boxes: [], rollovers: [], errors: window.__errors };
-  var container = document.getElementById('container');
-  var origin = container ? container.getBoundingClientRect() : { left: 0, top: 0 };
-  expected.forEach(function (e) {
-    var box = document.getElementById(e.id);
-    if (!box) { result.boxes.push({ id: e.id, missing: true }); return; }
-    var r = box.getBoundingClientRect();
-    result.boxes.push({ id: e.id, left: Math.round(r.left - origin.left + window.scrollX),
-      top: Math.round(r.top - origin.top + window.scrollY), width: Math.round(r.width), height: Math.round(r.height) });
-  });
-  var links = document.querySelectorAll('a[onmouseover*="MM_swapImage"]');
-  for (var i = 0; i < links.length; i++) {
-    var img = links[i].querySelector('img'), before = img.getAttribute('src');
-    links[i].dispatchEvent(new MouseEvent('mouseover', { bubbles: true }));
-    var over = img.getAttribute('src');
-    links[i].dispatchEvent(new MouseEvent('mouseout', { bubbles: true }));
-    result.rollovers.push({ name: img.name, swapped: over !== before, restored: img.getAttribute('src') === before });
-  }
-  result.page = location.pathname.replace(/^.*\//, '');
-  parent.postMessage(JSON.stringify(result), '*');
-});
-</script>
-)";
+// A text shown as a picture needs the editor's document, which only the rich text component
+// writes: it is made here from the fixture's editing fragment, as the text editor would.
+bool FillRichDocuments(TXMLWebSite &site)
+{
+    for (int i = 0; i < site.PageCount(); ++i) {
+        TXMLWebPage &page = *site.Pages(i);
+        for (int j = 0; j < page.ComponentCount(); ++j) {
+            TXMLWebComponent &element = *page.Components(j);
+            if (element.GetInt("savetopic") == 0 || !element.RichData().isEmpty())
+                continue;
+            TRichText text;
+            text.loadFromHtml(element.HtmlCode(), EncodeAnchorLink);
+            if (text.isEmpty())
+                return false;
+            element.SetRichData(text.saveBase64());
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -81,74 +67,6 @@ class TestBrowser : public QObject
 
 private:
     QTemporaryDir m_temp;
-
-    // Writes a probed copy of a written page beside it and returns the copy's file name.
-    static QString WriteProbe(const QString &folder, const QString &pageFile, const QJsonArray &expected)
-    {
-        QFile page(folder + '/' + pageFile);
-        if (!page.open(QIODevice::ReadOnly))
-            return {};
-        QString text = QString::fromLatin1(page.readAll());
-        text.replace("<head>", QStringLiteral("<head>\r\n") + kProbeHead);
-        const QString body = QString::fromLatin1(kProbeBody)
-                                 .arg(QString::fromUtf8(QJsonDocument(expected).toJson(QJsonDocument::Compact)));
-        text.replace("</body>", body + "</body>");
-        const QString probed = "probe-" + pageFile;
-        QFile out(folder + '/' + probed);
-        if (!out.open(QIODevice::WriteOnly))
-            return {};
-        out.write(text.toLatin1());
-        return probed;
-    }
-
-    // One browser run for all pages: an index page opens them one after the other in a frame of
-    // the window's size and gathers what their probes report. Returns the reports by file name.
-    static QJsonObject RunProbes(const QString &folder, const QStringList &probes)
-    {
-        const QString index = QStringLiteral(R"(<!DOCTYPE html><html><body style="margin:0">
-<iframe id="f" style="border:0; width:1280px; height:1024px"></iframe>
-<script>
-var pages = %1, results = {}, next = 0, timer = 0;
-function openNext() {
-  window.clearTimeout(timer);
-  if (next >= pages.length) {
-    var out = document.createElement('pre'); out.id = 'quillprobe';
-    out.textContent = JSON.stringify(results); document.body.appendChild(out); return;
-  }
-  document.getElementById('f').src = pages[next++];
-  timer = window.setTimeout(openNext, 8000);
-}
-window.addEventListener('message', function (e) { var r = JSON.parse(e.data); results[r.page] = r; openNext(); });
-openNext();
-</script></body></html>)").arg(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(probes)).toJson(QJsonDocument::Compact)));
-        QFile file(folder + "/quillprobe-runner.html");
-        if (!file.open(QIODevice::WriteOnly))
-            return {};
-        file.write(index.toUtf8());
-        file.close();
-
-        QTemporaryDir profile;
-        QProcess browser;
-        browser.start(kChromium, {"--headless", "--no-sandbox", "--disable-gpu",
-                                  "--disable-background-networking", "--disable-component-update",
-                                  "--disable-sync", "--no-first-run", "--mute-audio",
-                                  "--user-data-dir=" + profile.path(), "--window-size=1400,1100",
-                                  "--virtual-time-budget=60000", "--dump-dom",
-                                  QUrl::fromLocalFile(file.fileName()).toString()});
-        if (!browser.waitForFinished(180000)) {
-            browser.kill();
-            browser.waitForFinished();
-            return {};
-        }
-        const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
-        const QRegularExpressionMatch match
-            = QRegularExpression("<pre id=\"quillprobe\">(.*?)</pre>").match(dom);
-        if (!match.hasMatch())
-            return {};
-        QString json = match.captured(1);
-        json.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
-        return QJsonDocument::fromJson(json.toUtf8()).object();
-    }
 
 private slots:
     void initTestCase()
@@ -160,37 +78,58 @@ private slots:
     void pagesRenderAsPlaced_data()
     {
         QTest::addColumn<QString>("project");
-        QTest::newRow("every kind") << QStringLiteral("kinds");
-        QTest::newRow("demo site") << QStringLiteral("demo");
+        QTest::addColumn<bool>("viaCli");
+        QTest::newRow("every kind") << QStringLiteral("kinds") << false;
+        QTest::newRow("demo site, command line") << QStringLiteral("demo") << true;
+        QTest::newRow("drawn kinds, command line") << QStringLiteral("drawn") << true;
     }
 
     void pagesRenderAsPlaced()
     {
         QFETCH(QString, project);
+        QFETCH(bool, viaCli);
+        QTemporaryDir work, out;
         std::unique_ptr<TXMLWebSite> site;
-        if (project == "demo") {
+        if (viaCli) {
+            QString path = kDemo;
+            if (project != "demo") {
+                site = LoadFixture(project, m_temp);
+                QVERIFY(site);
+                QVERIFY(FillRichDocuments(*site));
+                path = m_temp.filePath(project + "-cli.wss");
+                site->SaveToFile(path);
+            }
+            QProcess cli;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QUILLMARK_HOME", work.filePath("home"));
+            cli.setProcessEnvironment(env);
+            cli.start(QStringLiteral(QUILL_BINARY_DIR "/quillmark-cli"), {"export", path, out.path()});
+            QVERIFY(cli.waitForFinished(300000));
+            QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
             site = std::make_unique<TXMLWebSite>();
-            QCOMPARE(site->LoadFromFile(QStringLiteral(QUILL_SOURCE_DIR "/examples/demo/demo.wss")), 1);
+            QCOMPARE(site->LoadFromFile(path), 1);
         } else {
             site = LoadFixture(project, m_temp);
+            QVERIFY(site);
+            TPublishRunScope scope(FixtureRun(site.get(), work.path()));
+            CurrentPublishRun().siteStyleText.clear();
+            TExportFileList files;
+            ExportSite(*site, out.path(), "images", files, true, "files");
+            QVERIFY(CopyExportFile(DataComponentFolder() + "JavaScripts/ac_activex.js",
+                                   out.filePath("ac_activex.js")).isEmpty());
         }
-        QVERIFY(site);
-        QTemporaryDir work, out;
-        TPublishRunScope scope(FixtureRun(site.get(), work.path()));
-        CurrentPublishRun().siteStyleText.clear();
-        TExportFileList files;
-        ExportSite(*site, out.path(), "images", files, true, "files");
-        QVERIFY(CopyExportFile(DataComponentFolder() + "JavaScripts/ac_activex.js",
-                               out.filePath("ac_activex.js")).isEmpty());
 
         QStringList probes;
         QHash<QString, QHash<QString, QRect>> placed;
+        QHash<QString, QSize> drawn; // element id -> size of its picture(s)
         for (int i = 0; i < site->PageCount(); ++i) {
             const TXMLWebPage &page = *site->Pages(i);
             QJsonArray expected;
             QHash<QString, QRect> rects;
             for (int j = 0; j < page.ComponentCount(); ++j) {
                 const TXMLWebComponent &element = *page.Components(j);
+                if (DrawnPictureSize(element).isValid())
+                    drawn.insert(element.Id(), DrawnPictureSize(element));
                 if (!HasSizedBox(element))
                     continue;
                 expected.append(QJsonObject{{"id", element.Id()}});
@@ -202,11 +141,13 @@ private slots:
             placed.insert(probe, rects);
         }
         const QJsonObject reports = RunProbes(out.path(), probes);
-        int boxes = 0;
+        int boxes = 0, pictures = 0;
+        QSet<QString> shown;
         for (const QString &file : probes) {
             const QJsonObject found = reports.value(file).toObject();
             const QHash<QString, QRect> rects = placed.value(file);
             QVERIFY2(!found.isEmpty(), qPrintable("no answer from the browser for " + file));
+            QVERIFY2(!found.value("timedOut").toBool(), qPrintable(file + " did not load within 30 s"));
             const QJsonArray errors = found.value("errors").toArray();
             QVERIFY2(errors.isEmpty(), qPrintable(file + ": " + QJsonDocument(errors).toJson()));
             for (const QJsonValue &value : found.value("boxes").toArray()) {
@@ -227,11 +168,45 @@ private slots:
                 const QJsonObject rollover = value.toObject();
                 QVERIFY2(rollover.value("swapped").toBool() && rollover.value("restored").toBool(),
                          qPrintable(file + ": rollover " + rollover.value("name").toString()));
+                if (viaCli) {
+                    QVERIFY2(rollover.value("overLoaded").toBool(),
+                             qPrintable(file + ": mouse-over picture of "
+                                        + rollover.value("name").toString() + " not shown"));
+                }
+            }
+            if (!viaCli)
+                continue; // pictures drawn without the renderers are missing on purpose
+            for (const QJsonValue &value : found.value("images").toArray()) {
+                const QJsonObject image = value.toObject();
+                const QString src = image.value("src").toString();
+                const QSize seen(image.value("width").toInt(), image.value("height").toInt());
+                QVERIFY2(image.value("loaded").toBool(), qPrintable(file + ": picture not shown: " + src));
+                const QString box = image.value("box").toString();
+                if (!drawn.contains(box))
+                    continue;
+                const QSize want = drawn.value(box);
+                shown.insert(box);
+                QVERIFY2(seen == want, qPrintable(QStringLiteral("%1 %2: %3 shown %4x%5, drawn for %6x%7")
+                                                      .arg(file, box, src).arg(seen.width())
+                                                      .arg(seen.height()).arg(want.width())
+                                                      .arg(want.height())));
+                // The file itself, read apart from the browser: a GIF of that size.
+                QImageReader reader(out.filePath(src));
+                QCOMPARE(reader.format(), QByteArray("gif"));
+                QCOMPARE(reader.size(), want);
+                ++pictures;
             }
         }
         QVERIFY(boxes > 0);
+        if (viaCli) {
+            // Every drawn element of the project was shown with its picture.
+            for (const QString &id : drawn.keys())
+                QVERIFY2(shown.contains(id), qPrintable("no picture shown for " + id));
+            QVERIFY(pictures > 0);
+        }
     }
 };
 
-QTEST_GUILESS_MAIN(TestBrowser)
+// A QGuiApplication (offscreen) for the rich text component.
+QTEST_MAIN(TestBrowser)
 #include "tst_browser.moc"
