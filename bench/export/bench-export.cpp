@@ -5,7 +5,7 @@
 // Exports the site twice into fresh folders, once pages only and once with the listed files
 // copied, then writes the same number of files with the same bytes (the pages' sizes, then the
 // copies' sizes) as plain writes: the I/O floor. Prints pages per second, the time of each run
-// and of its floor, and the peak memory of the process.
+// and of its floor (elapsed and processor time), and the peak memory of the process.
 
 #include "cwExportSite.h"
 #include "cwPublishRun.h"
@@ -36,13 +36,24 @@ QList<qint64> FileSizes(const QString &folder)
     return sizes;
 }
 
+// Processor time of this process (user + system), in milliseconds: on a machine shared with
+// other work it varies far less than the elapsed time.
+double CpuMilliseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 // Writes files of the given sizes; returns the milliseconds taken.
-double WriteFloor(const QList<qint64> &sizes)
+double WriteFloor(const QList<qint64> &sizes, double *cpu = nullptr)
 {
     QTemporaryDir dir;
     QByteArray block(1 << 16, 'x');
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = CpuMilliseconds();
     int n = 0;
     for (qint64 size : sizes) {
         QFile file(dir.filePath(QStringLiteral("f%1").arg(n++)));
@@ -51,6 +62,8 @@ double WriteFloor(const QList<qint64> &sizes)
         for (qint64 left = size; left > 0; left -= block.size())
             file.write(block.constData(), std::min<qint64>(left, block.size()));
     }
+    if (cpu)
+        *cpu = CpuMilliseconds() - cpuStart;
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -86,19 +99,23 @@ int main(int argc, char **argv)
             TExportFileList files;
             QElapsedTimer timer;
             timer.start();
+            const double cpuStart = CpuMilliseconds();
             const TExportReport report = ExportSite(site, out.path(), QStringLiteral("images"),
                                                     files, copy, QStringLiteral("files"));
             const double ms = timer.nsecsElapsed() / 1e6;
+            const double cpu = CpuMilliseconds() - cpuStart;
             const QList<qint64> sizes = FileSizes(out.path());
             qint64 bytes = 0;
             for (qint64 size : sizes)
                 bytes += size;
-            const double floor = WriteFloor(sizes);
+            double floorCpu = 0;
+            const double floor = WriteFloor(sizes, &floorCpu);
             std::printf("%-16s %4lld pages %5lld files %7.1f MB  %8.1f ms  %7.1f pages/s  "
-                        "I/O floor %7.1f ms  ratio %4.2f  copied %d missing %lld failed %lld\n",
+                        "I/O floor %7.1f ms  ratio %4.2f  (processor time %6.1f ms, floor %5.1f ms, "
+                        "ratio %4.2f)  copied %d missing %lld failed %lld\n",
                         copy ? "pages+copies" : "pages only", qlonglong(report.pages.size()),
                         qlonglong(sizes.size()), bytes / 1e6, ms, report.pages.size() * 1000.0 / ms,
-                        floor, ms / floor, report.copied, qlonglong(report.missing.size()),
+                        floor, ms / floor, cpu, floorCpu, cpu / floorCpu, report.copied, qlonglong(report.missing.size()),
                         qlonglong(report.failed.size()));
         }
         DeleteWorkFolder();

@@ -10,7 +10,7 @@
 
 QString Attr(const TXMLWebComponent &element, const char *name)
 {
-    return element.GetAttr(QString::fromLatin1(name));
+    return element.GetAttr(QLatin1StringView(name));
 }
 
 QString Attr(const TXMLWebComponent &element, const QString &name)
@@ -20,7 +20,7 @@ QString Attr(const TXMLWebComponent &element, const QString &name)
 
 int Num(const TXMLWebComponent &element, const char *name)
 {
-    return element.GetInt(QString::fromLatin1(name));
+    return element.GetInt(QLatin1StringView(name));
 }
 
 int Num(const TXMLWebComponent &element, const QString &name)
@@ -77,13 +77,13 @@ static const char *const kBorderStyles[] = {"none",  "solid", "double",       "g
 
 QString SizedBoxStart(const TXMLWebComponent &element, bool withBorder, bool withBackground)
 {
-    QString box = QStringLiteral("<div id=\"%1\" style=\"position:absolute; overflow:hidden; "
-                                 "left:%2px; top:%3px; width:%4px; height:%5px; z-index:%6")
-                      .arg(QuoteAttr(Attr(element, "id")), QString::number(Num(element, "left")),
-                           QString::number(Num(element, "top")),
-                           QString::number(Num(element, "width")),
-                           QString::number(Num(element, "height")),
-                           QString::number(Num(element, "zorder")));
+    QString box = QLatin1String("<div id=\"") + QuoteAttr(Attr(element, "id"))
+                  + QLatin1String("\" style=\"position:absolute; overflow:hidden; left:")
+                  + QString::number(Num(element, "left")) + QLatin1String("px; top:")
+                  + QString::number(Num(element, "top")) + QLatin1String("px; width:")
+                  + QString::number(Num(element, "width")) + QLatin1String("px; height:")
+                  + QString::number(Num(element, "height")) + QLatin1String("px; z-index:")
+                  + QString::number(Num(element, "zorder"));
     const int style = Num(element, "borderstyle");
     if (withBorder && style != 0) {
         // Values outside the table are not a valid element state; write no style name then.
@@ -182,11 +182,29 @@ static QString Tail(const QString &path)
     return tail;
 }
 
+// Whether text holds "\"page://" in any letter case. A search ignoring case is slow over long
+// texts; "://" is rare in them, so it is found first and the letters before it checked.
+static bool ContainsPageScheme(const QString &text)
+{
+    const QLatin1StringView before("\"page");
+    for (qsizetype at = text.indexOf(QLatin1String("://")); at >= 0;
+         at = text.indexOf(QLatin1String("://"), at + 3)) {
+        if (at >= before.size()
+            && QStringView(text).sliced(at - before.size(), before.size())
+                       .compare(before, Qt::CaseInsensitive)
+                   == 0)
+            return true;
+    }
+    return false;
+}
+
 QString FixReferences(const TXMLWebComponent &element, const QString &html, bool exportMode)
 {
     QString text = html;
     const QString quotedScheme = QStringLiteral("\"page://");
-    if (text.contains(quotedScheme, Qt::CaseInsensitive)) {
+    // Most texts link no page: one search decides for both passes below.
+    const bool pageLinks = ContainsPageScheme(text);
+    if (pageLinks) {
         // Each page:// reference names one page id, up to the anchor or the end of the value;
         // an id that is the start of a longer one must not be taken for it.
         const QString scheme = QStringLiteral("page://");
@@ -210,7 +228,7 @@ QString FixReferences(const TXMLWebComponent &element, const QString &html, bool
         }
     }
     // Links to pages that no longer exist.
-    for (qsizetype at = text.indexOf(quotedScheme, 0, Qt::CaseInsensitive); at >= 0;
+    for (qsizetype at = pageLinks ? text.indexOf(quotedScheme, 0, Qt::CaseInsensitive) : -1; at >= 0;
          at = text.indexOf(quotedScheme, 0, Qt::CaseInsensitive)) {
         const qsizetype end = text.indexOf(QLatin1Char('"'), at + 1);
         if (end < 0)

@@ -98,6 +98,19 @@ QByteArray Encode(const QString &text, TCharsetWriter &writer)
     const QChar *end = p + text.size();
     bool lineOpen = false;
     while (p < end) {
+        // Most of a page is plain ASCII: copy such runs in one go.
+        const QChar *run = p;
+        while (p < end && p->unicode() < 0x80 && p->unicode() != '\r' && p->unicode() != '\n')
+            ++p;
+        if (p != run) {
+            const qsizetype at = out.size();
+            out.resize(at + (p - run));
+            char *to = out.data() + at;
+            for (const QChar *c = run; c != p; ++c)
+                *to++ = char(c->unicode());
+            lineOpen = true;
+            continue;
+        }
         char32_t code = p->unicode();
         if (code == '\r' || code == '\n') {
             // CR, LF and CR LF each end one line.

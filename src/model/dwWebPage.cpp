@@ -329,8 +329,20 @@ void TXMLWebPage::SendToBack(TXMLWebComponent *element)
 
 void TXMLWebPage::SortByZOrder()
 {
-    std::stable_sort(m_components.begin(), m_components.end(),
-                     [](const auto &a, const auto &b) { return a->ZOrder() < b->ZOrder(); });
+    // Each zorder is read once, not in every comparison; a page in order stays as it is.
+    std::vector<std::pair<int, size_t>> keys;
+    keys.reserve(m_components.size());
+    for (size_t i = 0; i < m_components.size(); ++i)
+        keys.emplace_back(m_components[i]->ZOrder(), i);
+    const auto byZOrder = [](const auto &a, const auto &b) { return a.first < b.first; };
+    if (std::is_sorted(keys.begin(), keys.end(), byZOrder))
+        return;
+    std::stable_sort(keys.begin(), keys.end(), byZOrder);
+    std::vector<std::unique_ptr<TXMLWebComponent>> sorted;
+    sorted.reserve(m_components.size());
+    for (const auto &key : keys)
+        sorted.push_back(std::move(m_components[key.second]));
+    m_components.swap(sorted);
 }
 
 void TXMLWebPage::FormList(QStringList &list) const
