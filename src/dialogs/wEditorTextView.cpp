@@ -51,27 +51,10 @@ void TRichTextEdit::insertFromMimeData(const QMimeData *source)
 void TRichTextEdit::paintEvent(QPaintEvent *event)
 {
     QTextEdit::paintEvent(event);
-    // Picture bullets: Qt has no picture list markers, so they are drawn here.
+    // Picture bullets and numbers from a start other than 1: Qt 6.4 draws neither.
     QPainter p(viewport());
-    const QPoint offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-        const QTextList *list = b.textList();
-        if (!list || !list->format().hasProperty(PropPicturePath))
-            continue;
-        const QString path = list->format().stringProperty(PropPicturePath);
-        const QImage img = document()->resource(QTextDocument::ImageResource, QUrl(path))
-                               .value<QImage>();
-        const QImage pic = img.isNull() ? QImage(path) : img;
-        if (pic.isNull())
-            continue;
-        const QRectF r = document()->documentLayout()->blockBoundingRect(b).translated(offset);
-        if (!b.layout() || b.layout()->lineCount() == 0)
-            continue;
-        const QTextLine line = b.layout()->lineAt(0);
-        p.drawImage(QPointF(r.left() + line.x() - pic.width() - 6,
-                            r.top() + line.y() + (line.height() - pic.height()) / 2.0),
-                    pic);
-    }
+    m_text.drawListMarkers(
+        p, *document(), QPointF(-horizontalScrollBar()->value(), -verticalScrollBar()->value()));
 }
 
 void TRichTextEdit::mouseDoubleClickEvent(QMouseEvent *event)

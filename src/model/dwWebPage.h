@@ -110,8 +110,11 @@ public:
     // Remakes the preview pictures of drawn and script elements in the work folder.
     void RefreshPreviews();
 
-    // First-version page import (dwWebPageImport.cpp); false on any failure.
-    bool ImportV1Page(const QString &file, const QString &folder);
+    // First-version page import (dwWebPageImport.cpp); false on any failure. lostTexts gets
+    // the ids of the text, marquee and table elements whose text could not be read (they come
+    // in empty, their old data kept), for the caller to tell the user.
+    bool ImportV1Page(const QString &file, const QString &folder,
+                      QStringList *lostTexts = nullptr);
 
     // Gives fresh ids to elements whose id is empty or repeats an earlier id up to letter
     // case. Returns how many were renamed.

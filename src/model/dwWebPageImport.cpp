@@ -96,14 +96,15 @@ QString NavTargetName(int code)
     }
 }
 
-void ConvertRichText(TXMLWebPage &page, TXMLWebComponent &c)
+// False when the element's text could not be read and nothing was left to rebuild it from.
+bool ConvertRichText(TXMLWebPage &page, TXMLWebComponent &c)
 {
     // The text conversion belongs to the rich text component. Without it (a program built
     // without rich text) the element keeps its first-version data untouched, to be converted
     // by a later import.
     TRichTextServices *richText = RichTextServices();
     if (!richText)
-        return;
+        return true;
     QString base64;
     if (c.Kind() == ctTable) {
         base64 = c.GetAttr("editcode");
@@ -116,7 +117,7 @@ void ConvertRichText(TXMLWebPage &page, TXMLWebComponent &c)
     TColor colour = HtmlToColor(page.GetAttr("textcolor"));
     if (colour == kNoColor)
         colour = RGBColor(0, 0, 0); // the window text colour
-    richText->ImportV1Text(c, data, colour);
+    return richText->ImportV1Text(c, data, colour);
 }
 
 void ConvertNavBar(TXMLWebComponent &c)
@@ -142,7 +143,7 @@ void ConvertNavBar(TXMLWebComponent &c)
 
 } // namespace
 
-bool TXMLWebPage::ImportV1Page(const QString &file, const QString &folder)
+bool TXMLWebPage::ImportV1Page(const QString &file, const QString &folder, QStringList *lostTexts)
 {
     try {
         QFile in(file);
@@ -185,7 +186,8 @@ bool TXMLWebPage::ImportV1Page(const QString &file, const QString &folder)
             case ctText:
             case ctMarquee:
             case ctTable:
-                ConvertRichText(*this, c);
+                if (!ConvertRichText(*this, c) && lostTexts)
+                    lostTexts->append(c.Id());
                 break;
             case ctImage:
                 UnpackElementData(c, "previewdata", "src", "previewfile", target);

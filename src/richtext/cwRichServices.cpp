@@ -98,11 +98,13 @@ bool LoadText(TRichText &text, TXMLWebComponent &element)
 {
     text.clear();
     const QString source = richSource(element);
+    const QString html = element.HtmlCode();
     bool hasText = false;
-    if (!source.isEmpty()) {
+    if (!source.isEmpty() || !html.trimmed().isEmpty()) {
         hasText = true;
-        if (!text.loadBase64(source)) {
-            const QString html = element.HtmlCode();
+        // A stored document that is missing or not ours (texts made elsewhere) is rebuilt
+        // from the cached editing HTML; the caches stay as they are until the user edits.
+        if (source.isEmpty() || !text.loadBase64(source)) {
             if (!html.trimmed().isEmpty())
                 text.loadFromHtml(html, EncodeAnchorLink);
             text.setKeepCaches(true);
@@ -205,6 +207,8 @@ bool TRichTextServicesImpl::ImportV1Text(TXMLWebComponent &element, const QByteA
         element.SetRichData(Base64Lines(data));
         return false;
     }
+    if (!loaded && !element.ExportHtml().trimmed().isEmpty())
+        return true; // an empty text never replaces a written one
     text.document()->setModified(true);
     StoreText(text, element);
     return true;

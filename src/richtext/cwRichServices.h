@@ -20,9 +20,9 @@ struct TUserFont
 TUserFont ReadUserFont();
 void WriteUserFont(const TUserFont &font);
 
-// Loads the element's text into text. A stored document that cannot be read is rebuilt from
-// the element's cached editing HTML and text.keepCaches() is set. Returns false when the
-// element has no stored document (an empty text: the caller offers the user font).
+// Loads the element's text into text. A stored document that is missing or cannot be read is
+// rebuilt from the element's cached editing HTML and text.keepCaches() is set. Returns false
+// when the element has neither (an empty text: the caller offers the user font).
 bool LoadText(TRichText &text, TXMLWebComponent &element);
 
 // Stores text into element in its three forms with the picture and download lists and

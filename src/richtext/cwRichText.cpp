@@ -173,6 +173,10 @@ QTextListFormat TRichText::listFormat(int listStyleNo, int start) const
                    : look.bulletChar == 167 ? QTextListFormat::ListSquare
                                             : QTextListFormat::ListDisc);
     }
+    // Qt 6.4 numbers every list from 1: a list starting elsewhere gets its numbers from
+    // drawListMarkers.
+    if (look.numbered() && start != 1)
+        f.setStyle(QTextListFormat::ListStyleUndefined);
     if (look.numbered())
         f.setNumberSuffix(look.format.mid(look.format.indexOf(QLatin1Char('s')) + 1));
     f.setIndent(1);
@@ -359,4 +363,5 @@ void TRichText::drawInto(QImage &image, int width) const
     ctx.clip = QRectF(0, 0, image.width(), image.height());
     ctx.palette.setColor(QPalette::Text, Qt::black);
     copy->documentLayout()->draw(&p, ctx);
+    drawListMarkers(p, *copy, QPointF(0, 0));
 }

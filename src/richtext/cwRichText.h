@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QPainter;
 class QTextList;
 
 // Which fragment to write: the editing view's (sizes in pixels, wrapped in the base font) or
@@ -88,6 +89,9 @@ public:
     // The document formatted to width, drawn without a background onto image (cut at its
     // height).
     void drawInto(QImage &image, int width) const;
+    // The markers Qt leaves out (numbers from a start other than 1, picture bullets) of doc,
+    // this text's document or a copy of it, laid out and drawn at offset.
+    void drawListMarkers(QPainter &painter, const QTextDocument &doc, QPointF offset) const;
     int documentHeight(int width) const;
 
     // --- Editing services (one undo step each) ---
@@ -124,6 +128,8 @@ private:
     bool m_keepCaches = false;
 };
 
+// The number of a list item in the list's kind: 3, "C", "c", "III", "iii".
+QString ListMarkerText(int kind, int number);
 // Pixels for a point size: points x 4 / 3, halves to even.
 int PointsToPixels(double points);
 // Base64 in lines of 76 characters ending in CR LF, and back (line ends ignored).

@@ -2,6 +2,8 @@
 // cannot read, first-version import and text as a picture.
 #include "cwRichServices.h"
 #include "dwWebComponent.h"
+#include "dwWebPage.h"
+#include "dwWebSite.h"
 #include "gwFolders.h"
 #include "gwLinks.h"
 
@@ -137,10 +139,20 @@ private slots:
 
     // A text the component cannot read (made by the Windows program): rebuilt from the
     // cached editing HTML, and nothing stored changes until the text is edited.
+    // A stored document made elsewhere, or none at all next to a cached fragment (texts
+    // written by other programs), is rebuilt from the editing HTML.
+    void foreignTextFallsBackToCachedHtml_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("foreign rvf")
+            << Base64Lines(QByteArray("-8\r\n<foreign rich text data>"));
+        QTest::newRow("empty rvf") << QString();
+    }
     void foreignTextFallsBackToCachedHtml()
     {
+        QFETCH(QString, stored);
         auto e = textElement();
-        const QString foreign = Base64Lines(QByteArray("-8\r\n<foreign rich text data>"));
+        const QString foreign = stored;
         e->SetRichData(foreign);
         const QString html = QStringLiteral(
             "<FONT style=\"font-size:13px\" color=\"#000000\" face=\"Arial\"><div>Hello "
@@ -166,6 +178,44 @@ private slots:
             QStringLiteral("<a href=\"http://x.y/\" target=\"_blank\">link")));
     }
 
+    // The demo's texts carry only their cached fragments: each opens with its words, storing
+    // it unedited changes nothing, and an edit keeps the words and writes our own format.
+    void demoTextsOpenFromCachedHtml()
+    {
+        TXMLWebSite site;
+        QCOMPARE(site.LoadFromFile(QStringLiteral(QUILL_SOURCE_DIR "/examples/demo/demo.wss")), 1);
+        int texts = 0;
+        for (int p = 0; p < site.PageCount(); ++p) {
+            TXMLWebPage *page = site.Pages(p);
+            for (int i = 0; i < page->ComponentCount(); ++i) {
+                TXMLWebComponent *e = page->Components(i);
+                if (e->Kind() != 2)
+                    continue;
+                ++texts;
+                const QString html = e->HtmlCode();
+                const QString exported = e->ExportHtml();
+                TRichText t;
+                QVERIFY(LoadText(t, *e));
+                const QString words = t.document()->toPlainText().simplified();
+                QVERIFY2(words.size() > 10, qPrintable(e->Id()));
+                QVERIFY(!StoreText(t, *e));
+                QCOMPARE(e->HtmlCode(), html);
+                QCOMPARE(e->ExportHtml(), exported);
+
+                QTextCursor c(t.document());
+                c.movePosition(QTextCursor::End);
+                c.insertText(QStringLiteral(" More."));
+                QVERIFY(StoreText(t, *e));
+                QVERIFY(TRichText::isStoredFormat(FromBase64Lines(e->RichData())));
+                TRichText again;
+                QVERIFY(LoadText(again, *e));
+                QVERIFY(!again.keepCaches());
+                QCOMPARE(again.document()->toPlainText().simplified(), words + QStringLiteral(" More."));
+            }
+        }
+        QVERIFY(texts >= 3);
+    }
+
     void unreadableTextIsNeverOverwrittenWithEmpty()
     {
         auto e = textElement();
@@ -187,6 +237,7 @@ private slots:
         QTest::newRow("foreign with cached html") << 1 << true << QStringLiteral("cached words");
         QTest::newRow("foreign, nothing else") << 2 << false << QString();
         QTest::newRow("empty") << 3 << true << QString();
+        QTest::newRow("empty, written page text kept") << 4 << true << QString();
     }
     void importFirstVersionText()
     {
@@ -205,6 +256,8 @@ private slots:
         }
         if (source == 1)
             e->SetAttr("html", QStringLiteral("<div>cached words</div>"));
+        if (source == 4)
+            e->SetExportHtml(QStringLiteral("<div class=\"qrxd\">written</div>"));
         TRichTextServicesImpl services;
         QCOMPARE(services.ImportV1Text(*e, data, 0x00336699), result);
         TRichText t;
@@ -219,6 +272,8 @@ private slots:
             QCOMPARE(e->HtmlCode(), QStringLiteral("<div>cached words</div>"));
         if (source == 2)
             QCOMPARE(FromBase64Lines(e->RichData()), data);
+        if (source == 4)
+            QCOMPARE(e->ExportHtml(), QStringLiteral("<div class=\"qrxd\">written</div>"));
     }
 
     void textPictureRefusals_data()

@@ -357,6 +357,69 @@ private slots:
                  t.saveHtml(RichHtmlForm::Export, kPlainCallbacks));
     }
 
+    void markerTexts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("decimal") << int(ListDecimal) << 12 << QStringLiteral("12");
+        QTest::newRow("letters past z") << int(ListUpperAlpha) << 28 << QStringLiteral("AB");
+        QTest::newRow("small letter") << int(ListLowerAlpha) << 3 << QStringLiteral("c");
+        QTest::newRow("roman") << int(ListUpperRoman) << 1994 << QStringLiteral("MCMXCIV");
+        QTest::newRow("small roman") << int(ListLowerRoman) << 4 << QStringLiteral("iv");
+        QTest::newRow("roman out of range") << int(ListLowerRoman) << 5000 << QStringLiteral("5000");
+    }
+    void markerTexts()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, number);
+        QFETCH(QString, text);
+        QCOMPARE(ListMarkerText(kind, number), text);
+    }
+
+    // Qt 6.4 draws neither numbers from a start other than 1 nor picture bullets: the text as
+    // a picture must show both in the marker column, and numbers from 1 still look as before.
+    void listMarkersInPicture()
+    {
+        auto render = [](int start, const QString &bulletPicture) {
+            TRichText t;
+            typeText(t, QStringLiteral("item"));
+            QTextCursor c = sel(t, 0, 0);
+            TListStyle look = TListStyle::numberedLook();
+            if (!bulletPicture.isEmpty()) {
+                look = TListStyle::bulletLook();
+                look.kind = ListPicture;
+                look.picture = bulletPicture;
+            }
+            t.applyList(c, look, false, start, true);
+            // The marker column only (the item's text starts at the left indent of 40).
+            return RenderRichTextImage(t, 200, 20, kRichNoColour, 0x00FFFFFF).copy(0, 0, 36, 20);
+        };
+        auto inked = [](const QImage &img, QColor colour) {
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QColor c = img.pixelColor(x, y);
+                    if (colour.isValid() ? c == colour : c.lightness() < 128)
+                        return true;
+                }
+            return false;
+        };
+        const QImage one = render(1, {});
+        const QImage five = render(5, {});
+        const QImage seven = render(7, {});
+        QVERIFY(inked(one, {}));
+        QVERIFY(inked(five, {}));
+        QVERIFY(five != one);
+        QVERIFY(five != seven);
+
+        QTemporaryDir dir;
+        QImage red(8, 8, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        const QString path = dir.filePath(QStringLiteral("bullet.png"));
+        QVERIFY(red.save(path));
+        QVERIFY(inked(render(0, path), QColor(Qt::red)));
+    }
+
     void textPicture()
     {
         TRichText t;

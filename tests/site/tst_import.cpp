@@ -25,12 +25,13 @@ class FakeRichText : public TRichTextServices
 public:
     QByteArray data;
     std::uint32_t colour = 0;
+    bool readable = true;
     bool ImportV1Text(TXMLWebComponent &element, const QByteArray &d, std::uint32_t c) override
     {
         data = d;
         colour = c;
         element.SetHtmlCode(QString::fromUtf8(d));
-        return true;
+        return readable;
     }
     bool RenderTextPicture(TXMLWebComponent &, const QString &) override { return false; }
 };
@@ -141,16 +142,30 @@ private slots:
         QCOMPARE(site.StyleSheet().Rules(0)->Name(), QStringLiteral("old"));
     }
 
+    // A text the component cannot read still imports; the page names it as lost.
+    void richTextGoesToTheComponent_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QStringList>("lost");
+        QTest::newRow("readable") << true << QStringList();
+        QTest::newRow("unreadable") << false << QStringList({"text1"});
+    }
     void richTextGoesToTheComponent()
     {
+        QFETCH(bool, readable);
+        QFETCH(QStringList, lost);
         FakeRichText fake;
+        fake.readable = readable;
         SetRichTextServices(&fake);
         WriteFile(m_dir.filePath("old.qrx"), Page("LOGO"));
         TXMLWebSite site;
         TXMLWebPage *page = FirstPage(site);
-        const bool ok = page->ImportV1Page(m_dir.filePath("old.qrx"), m_dir.filePath("imp3"));
+        QStringList lostTexts;
+        const bool ok = page->ImportV1Page(m_dir.filePath("old.qrx"), m_dir.filePath("imp3"),
+                                           &lostTexts);
         SetRichTextServices(nullptr);
         QVERIFY(ok);
+        QCOMPARE(lostTexts, lost);
         TXMLWebComponent *text = page->Components(2);
         QCOMPARE(fake.data, QByteArray("RICH"));
         QCOMPARE(fake.colour, RGBColor(0, 0, 255));
