@@ -5,6 +5,7 @@
 #include "gwErrors.h"
 #include "gwMessages.h"
 #include "gwRenderServices.h"
+#include "wEditorText.h"
 #include "wMain.h"
 
 #include <QApplication>
@@ -18,9 +19,21 @@ int main(int argc, char *argv[])
     InstallRichTextServices();
     const QStringList args = QApplication::arguments();
     try {
-        // Made in this order; the main window goes first, then the data module.
+        // Made in this order: the main window, the hidden text editor, the data module.
         auto main = std::make_unique<TfrmMain>(args.size() > 1 ? args.at(1) : QString());
+        // Owned by the main window and freed with it; the editing window reaches it through
+        // TextEditor() for every text or marquee element it edits.
+        auto *textEditor = new TfrmEditorText(main.get());
+        SetTextEditor(textEditor);
         auto data = std::make_unique<TGlobalData>();
+        textEditor->pickColor = [textEditor](std::uint32_t &colour) {
+            TColor chosen = colour;
+            if (!TGlobalData::Instance()
+                || !TGlobalData::Instance()->PickColor(colour, chosen, textEditor))
+                return false;
+            colour = chosen;
+            return true;
+        };
         main->showMaximized();
         const int result = QApplication::exec();
         main.reset();

@@ -53,6 +53,9 @@ public:
     void rebuildView();
     void updateActions();
     void updateCaption();
+    // EditElement: the editor of the first selected element's kind; on OK its view is
+    // refreshed and one "Edit Component" step recorded.
+    void editElement();
 
     // TSurfaceHost
     void setStatusText(int panel, const QString &text) override;

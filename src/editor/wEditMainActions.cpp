@@ -147,7 +147,8 @@ void TfrmEditMain::createActions()
     act("actPageProperty", QStringLiteral("&Page Properties..."));
     act("actColorPicker", QStringLiteral("Color &Picker"));
     act("actHyperLink", QStringLiteral("Link to..."));
-    act("actEditComponent", QStringLiteral("&Edit"));
+    connect(act("actEditComponent", QStringLiteral("&Edit"), {}, true), &QAction::triggered, this,
+            &TfrmEditMain::editElement);
     act("actThumbnail", QStringLiteral("&Thumbnail"));
 
     // Arrange
@@ -302,6 +303,7 @@ void TfrmEditMain::createContextMenu()
     m_contextEdit = m_contextMenu->addAction(QStringLiteral("&Edit"));
     m_contextEdit->setObjectName(QStringLiteral("mContextEdit"));
     m_contextEdit->setEnabled(false);
+    connect(m_contextEdit, &QAction::triggered, this, &TfrmEditMain::editElement);
     m_contextMenu->addAction(action(QStringLiteral("actProperty")));
 }
 
@@ -315,6 +317,11 @@ void TfrmEditMain::prepareContextMenu()
     m_contextLink->setVisible(s.showLink);
     m_contextEdit->setVisible(!s.editCaption.isEmpty());
     m_contextEdit->setText(s.editCaption);
+    // Text and marquee elements have their editor; the other kinds' editors come later.
+    const auto &selected = m_controller->selection().selected();
+    const int kind = selected.isEmpty() || !selected.first().Element ? -1
+                                                                       : selected.first().Element->Kind();
+    m_contextEdit->setEnabled(kind == ctText || kind == ctMarquee);
 }
 
 void TfrmEditMain::showContextMenu(QPoint global)
@@ -331,6 +338,7 @@ void TfrmEditMain::updateActions()
     action(QStringLiteral("actFileSave"))->setEnabled(site);
     action(QStringLiteral("actFileSaveAs"))->setEnabled(site);
     action(QStringLiteral("actSelectAll"))->setEnabled(site);
+    action(QStringLiteral("actEditComponent"))->setEnabled(!m_controller->selection().isEmpty());
     // The Edit menu's lock item follows the selection: Unlock when every selected element is
     // locked. Locking itself comes with the arrange commands.
     const TSurfaceSelection &sel = m_controller->selection();
