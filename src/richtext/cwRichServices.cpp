@@ -98,7 +98,10 @@ bool LoadText(TRichText &text, TXMLWebComponent &element)
 {
     text.clear();
     const QString source = richSource(element);
-    const QString html = element.HtmlCode();
+    QString html = element.HtmlCode();
+    // A new element's placeholder is not a text: it opens empty, in the user's font.
+    if (source.isEmpty() && html.trimmed() == kNewTextPlaceholder)
+        html.clear();
     bool hasText = false;
     if (!source.isEmpty() || !html.trimmed().isEmpty()) {
         hasText = true;

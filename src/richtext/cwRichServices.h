@@ -20,9 +20,13 @@ struct TUserFont
 TUserFont ReadUserFont();
 void WriteUserFont(const TUserFont &font);
 
+// The text a new text or marquee element shows until it is first edited.
+inline const QString kNewTextPlaceholder = QStringLiteral("Double click to edit text");
+
 // Loads the element's text into text. A stored document that is missing or cannot be read is
 // rebuilt from the element's cached editing HTML and text.keepCaches() is set. Returns false
-// when the element has neither (an empty text: the caller offers the user font).
+// when the element has neither, or only kNewTextPlaceholder (an empty text: the caller
+// offers the user font).
 bool LoadText(TRichText &text, TXMLWebComponent &element);
 
 // Stores text into element in its three forms with the picture and download lists and

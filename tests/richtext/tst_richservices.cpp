@@ -216,6 +216,15 @@ private slots:
         QVERIFY(texts >= 3);
     }
 
+    void placeholderOpensEmpty()
+    {
+        auto e = textElement();
+        e->SetAttr("html", kNewTextPlaceholder);
+        TRichText t;
+        QVERIFY(!LoadText(t, *e));
+        QVERIFY(t.isEmpty());
+    }
+
     void unreadableTextIsNeverOverwrittenWithEmpty()
     {
         auto e = textElement();

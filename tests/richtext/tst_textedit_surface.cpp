@@ -140,34 +140,36 @@ private slots:
         const int steps = page()->History().Count();
         whenEditorOpens(QString());
         doubleClickText();
-        QCOMPARE(m_seen, QStringLiteral("Double click to edit text"));
+        QCOMPARE(m_seen, QString()); // the placeholder is not a text
         QCOMPARE(page()->History().Count(), steps);
         QCOMPARE(element()->RichData(), QString());
+        QCOMPARE(shownText(), QStringLiteral("Double click to edit text"));
     }
 
     void editTwiceWithoutLoss()
     {
         const int steps = page()->History().Count();
-        whenEditorOpens(QStringLiteral(" Hello"));
+        whenEditorOpens(QStringLiteral("Hello"));
         doubleClickText();
-        QCOMPARE(m_seen, QStringLiteral("Double click to edit text"));
+        QCOMPARE(m_seen, QString());
         QCOMPARE(m_seenColour, 0x00563412u); // the page's text colour
         QCOMPARE(page()->History().Count(), steps + 1);
         QCOMPARE(lastCaption(), QStringLiteral("Edit Component"));
         QVERIFY(TRichText::isStoredFormat(FromBase64Lines(element()->RichData())));
-        QVERIFY(element()->HtmlCode().contains(QStringLiteral("Double click to edit text Hello")));
-        QCOMPARE(shownText(), QStringLiteral("Double click to edit text Hello"));
+        QVERIFY(element()->HtmlCode().contains(QStringLiteral("Hello")));
+        QVERIFY(!element()->HtmlCode().contains(QStringLiteral("Double click")));
+        QCOMPARE(shownText(), QStringLiteral("Hello"));
 
         // Reopened from the stored document, edited again.
         whenEditorOpens(QStringLiteral(" again"));
         doubleClickText();
-        QCOMPARE(m_seen, QStringLiteral("Double click to edit text Hello"));
+        QCOMPARE(m_seen, QStringLiteral("Hello"));
         QCOMPARE(page()->History().Count(), steps + 2);
-        QCOMPARE(shownText(), QStringLiteral("Double click to edit text Hello again"));
+        QCOMPARE(shownText(), QStringLiteral("Hello again"));
         TRichText stored;
         QVERIFY(LoadText(stored, *element()));
         QCOMPARE(stored.document()->toPlainText(),
-                 QStringLiteral("Double click to edit text Hello again"));
+                 QStringLiteral("Hello again"));
         QVERIFY(element()->ExportHtml().startsWith(QStringLiteral("<div class=\"qrxd\">")));
         QVERIFY(element()->ExportHtml().contains(QStringLiteral("Hello again")));
         const QString picture = QDir(m_dir.path()).filePath("t1.gif");
@@ -179,7 +181,7 @@ private slots:
         m_window->action(QStringLiteral("actUndo"))->trigger();
         QVERIFY(element()->HtmlCode().contains(QStringLiteral("Hello")));
         QVERIFY(!element()->HtmlCode().contains(QStringLiteral("again")));
-        QCOMPARE(shownText(), QStringLiteral("Double click to edit text Hello"));
+        QCOMPARE(shownText(), QStringLiteral("Hello"));
     }
 };
 
