@@ -155,6 +155,11 @@ TfrmEditorText::~TfrmEditorText()
 {
     if (g_textEditor == this)
         g_textEditor = nullptr;
+    // The editing component goes first: hiding the window moves the focus out of it, and it
+    // must not reach the document, which m_rich frees before the dialog's base is torn down.
+    hide();
+    delete rvEditor;
+    rvEditor = nullptr;
 }
 
 void TfrmEditorText::buildActions()

@@ -189,9 +189,16 @@ void TRichText::applyList(QTextCursor &cursor, const TListStyle &look, bool cont
     const bool restart = startAt > 0 && !(join == nullptr && startAt == 1);
     QTextCursor c(m_doc.get());
     c.beginEditBlock();
-    for (const QTextBlock &b : blocks)
-        if (QTextList *l = b.textList(); l && l != join)
+    for (const QTextBlock &b : blocks) {
+        if (QTextList *l = b.textList(); l && l != join) {
+            // Qt keeps the old list's indent in the paragraph; the new list brings its own.
             l->remove(b);
+            QTextBlockFormat f = b.blockFormat();
+            f.setIndent(0);
+            c.setPosition(b.position());
+            c.setBlockFormat(f);
+        }
+    }
     QTextList *target = restart ? nullptr : join;
     for (const QTextBlock &b : blocks) {
         if (b.textList() == target && target)

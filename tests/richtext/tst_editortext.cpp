@@ -95,6 +95,17 @@ private slots:
         QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
     }
 
+    // The program frees the window at exit, shown or not; the focus leaving the editing
+    // component then must not reach the freed document.
+    void freedWhileShown()
+    {
+        auto w = std::make_unique<TfrmEditorText>();
+        w->show();
+        w->Editor()->setFocus();
+        QTest::qWait(50);
+        w.reset();
+    }
+
     void formattingCommandsAndToolbar()
     {
         auto e = TXMLWebComponent::CreateDetached();

@@ -357,6 +357,22 @@ private slots:
                  t.saveHtml(RichHtmlForm::Export, kPlainCallbacks));
     }
 
+    // A paragraph moved from one list to another keeps one level of indent.
+    void listChangeKeepsOneIndent()
+    {
+        TRichText t;
+        typeText(t, QStringLiteral("a\nb"));
+        QTextCursor c = sel(t, 0, 3);
+        t.applyList(c, TListStyle::numberedLook(), false, 0, true);
+        c = sel(t, 2, 2);
+        t.applyList(c, TListStyle::bulletLook(), false, 0, true);
+        const QTextBlock b = t.document()->lastBlock();
+        QVERIFY(b.textList());
+        QVERIFY(b.textList() != t.document()->firstBlock().textList());
+        QCOMPARE(b.blockFormat().indent(), 0);
+        QCOMPARE(b.textList()->format().indent(), 1);
+    }
+
     void markerTexts_data()
     {
         QTest::addColumn<int>("kind");
