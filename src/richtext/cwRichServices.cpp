@@ -221,11 +221,12 @@ bool TRichTextServicesImpl::RenderTextPicture(TXMLWebComponent &element, const Q
 {
     const int width = element.Width();
     const int height = element.Height();
-    if (richSource(element).isEmpty() || width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0)
         return false;
+    // A text kept only as cached HTML is drawn from it, so that it does not vanish from the
+    // written page; an element without any text gives no picture.
     TRichText text;
-    LoadText(text, element);
-    if (text.isEmpty())
+    if (!LoadText(text, element) || text.isEmpty())
         return false;
     QString target = path;
     if (target.isEmpty()) {

@@ -311,6 +311,17 @@ private slots:
         QVERIFY(!QFile::exists(path));
     }
 
+    void textPictureFromCachedHtml()
+    {
+        auto e = textElement(120, 40);
+        e->SetHtmlCode(QStringLiteral("<div><B>cached only</B></div>"));
+        const QString path = m_dir.filePath(QStringLiteral("cached.gif"));
+        TRichTextServicesImpl services;
+        QVERIFY(services.RenderTextPicture(*e, path));
+        QCOMPARE(QImage(path).size(), QSize(120, 40));
+        QCOMPARE(e->RichData(), QString()); // nothing stored changes
+    }
+
     void textPictureTransparentAndCut()
     {
         auto e = textElement(80, 18);
