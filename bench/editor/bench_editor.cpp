@@ -2,7 +2,9 @@
 //   bench-editor startup FILE   program start to an editable site (view applied)
 //   bench-editor view FILE      LoadPageView of the first page, model to applied DOM
 //   bench-editor drag FILE      mouse-move event to applied DOM change during a scripted drag
+//   bench-editor roundtrip FILE one small change, program to page and back, page at rest
 //   bench-editor undo FILE      Undo and Redo, command to the rebuilt view applied
+//   bench-editor idle FILE      CPU used while the page is shown and nothing happens
 //   bench-editor memory FILE    resident memory with the site open (program and renderers)
 #include "PageView.h"
 #include "QtMessageService.h"
@@ -19,9 +21,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QEventLoop>
+
 #include <algorithm>
+#include <functional>
+#include <chrono>
 #include <cstdio>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -32,12 +40,48 @@ double Ms(qint64 ns)
     return double(ns) / 1e6;
 }
 
+// Runs the event loop as the program does until done() holds. (QTest::qWaitFor sleeps 10 ms
+// between rounds of events, which starves the web engine's own tasks and made every answer
+// from the page look seconds late.)
+bool RunUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(1);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+void Pause(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    RunUntil([&t, ms] { return t.elapsed() >= ms; }, ms + 1000);
+}
+
 void WaitIdle(TWebSurface &s)
 {
-    if (!QTest::qWaitFor([&s] { return s.isReady() && s.idle(); }, 120000)) {
+    if (!RunUntil([&s] { return s.isReady() && s.idle(); }, 120000)) {
         std::fprintf(stderr, "surface did not settle\n");
         std::exit(2);
     }
+}
+
+// Wall-clock milliseconds since the epoch, the clock the page reports in.
+double EpochMs()
+{
+    return double(std::chrono::duration_cast<std::chrono::microseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count())
+           / 1000.0;
 }
 
 double Percentile(std::vector<double> v, double p)
@@ -145,15 +189,18 @@ int Drag(const QString &file)
     const QString hit = s.view().mirror().hitTest(at + scroll);
     QTest::mousePress(proxy, Qt::LeftButton, {}, at);
 
-    struct TPending { quint64 batch; qint64 at; };
+    // Latency of a move: from the event to the page applying the batch that carries it, by
+    // the page's own clock; "answered" adds the way back to the program.
+    struct TPending { quint64 batch; double at; qint64 sent; };
     std::vector<TPending> pending;
-    std::vector<double> latency;
+    std::vector<double> latency, answered;
     QObject::connect(&s, &TWebSurface::batchApplied, [&](quint64 batch) {
         const qint64 now = g_clock.nsecsElapsed();
         auto it = std::remove_if(pending.begin(), pending.end(), [&](const TPending &p) {
             if (p.batch > batch)
                 return false;
-            latency.push_back(Ms(now - p.at));
+            latency.push_back(s.appliedAt() - p.at);
+            answered.push_back(Ms(now - p.sent));
             return true;
         });
         pending.erase(it, pending.end());
@@ -165,22 +212,25 @@ int Drag(const QString &file)
     QObject::connect(&timer, &QTimer::timeout, [&] {
         const QPoint p = at + QPoint(sent % 150, (sent / 3) % 100);
         const qint64 t = g_clock.nsecsElapsed();
+        const double wall = EpochMs();
         QMouseEvent ev(QEvent::MouseMove, QPointF(p), proxy->mapToGlobal(QPointF(p)), Qt::NoButton,
                        Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(proxy, &ev);
-        if (!s.idle())
-            pending.push_back({s.sentBatches() + 1, t});
+        if (s.hasPending()) // the move changed the view: the next batch carries it
+            pending.push_back({s.sentBatches() + 1, wall, t});
         if (++sent == moves)
             timer.stop();
     });
     timer.start(16);
-    if (!QTest::qWaitFor([&] { return sent == moves && pending.empty() && s.idle(); }, 120000))
+    if (!RunUntil([&] { return sent == moves && pending.empty() && s.idle(); }, 120000))
         std::fprintf(stderr, "the drag did not settle\n");
     QTest::mouseRelease(proxy, Qt::LeftButton, {}, at);
-    std::printf("drag of %s on a %d-element page, %d moves at 60 Hz: event to applied DOM median %.2f ms, "
-                "95th percentile %.2f ms, max %.2f ms (%zu changes applied)\n",
-                hit.isEmpty() ? "a rubber band" : qPrintable(hit), page->ComponentCount(), moves, Percentile(latency, 0.5), Percentile(latency, 0.95),
-                Percentile(latency, 1.0), latency.size());
+    std::printf("drag of %s on a %d-element page, %d moves at 60 Hz: event to applied DOM (page clock) median %.2f ms, "
+                "95th percentile %.2f ms, max %.2f ms; answered in the program median %.2f ms, 95th percentile %.2f ms "
+                "(%zu changes applied)\n",
+                hit.isEmpty() ? "a rubber band" : qPrintable(hit), page->ComponentCount(), moves,
+                Percentile(latency, 0.5), Percentile(latency, 0.95), Percentile(latency, 1.0),
+                Percentile(answered, 0.5), Percentile(answered, 0.95), latency.size());
     return 0;
 }
 
@@ -212,6 +262,84 @@ int Undo(const QString &file)
     return 0;
 }
 
+// One small change at a time (a move, a cursor), from the program to the page applying it
+// and back, with the page otherwise at rest.
+int RoundTrip(const QString &file)
+{
+    TRun run(file);
+    TWebSurface &s = run.surface();
+    Pause(2000);
+    const QString id = s.view().mirror().ids().value(s.view().mirror().count() / 2);
+    const QRect r0 = s.view().item(id)->rect;
+    std::vector<double> there, back;
+    for (int k = 0; k < 40; ++k) {
+        QElapsedTimer t;
+        t.start();
+        const double wall = EpochMs();
+        if (k % 2 == 0)
+            s.view().setGeometry(id, r0.translated(k, k));
+        else
+            s.view().send(SurfaceOp::BodyCursor(k % 4 == 1 ? QStringLiteral("move") : QStringLiteral("default")));
+        WaitIdle(s);
+        back.push_back(Ms(t.nsecsElapsed()));
+        there.push_back(s.appliedAt() - wall);
+        Pause(20);
+    }
+    std::printf("round trip of one small change on a %d-element page: applied in the page after median %.2f ms "
+                "(95th percentile %.2f ms), answered after median %.2f ms (95th percentile %.2f ms), 40 changes\n",
+                s.view().mirror().count(), Percentile(there, 0.5), Percentile(there, 0.95), Percentile(back, 0.5),
+                Percentile(back, 0.95));
+    return 0;
+}
+
+// CPU time (user + system, ms) used so far by this process and by the processes below it.
+std::pair<double, double> CpuMs()
+{
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    const double tick = 1000.0 / double(sysconf(_SC_CLK_TCK));
+    double mine = 0, children = 0;
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!pid.front().isDigit() || !f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray stat = f.readAll();
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13)
+            continue;
+        const double used = (fields[11].toDouble() + fields[12].toDouble()) * tick;
+        if (pid == self) {
+            mine = used;
+            continue;
+        }
+        QString p = QString::fromLatin1(fields[1]);
+        for (int depth = 0; depth < 8 && p != self && p.size() > 1; ++depth) {
+            QFile g(QStringLiteral("/proc/%1/stat").arg(p));
+            if (!g.open(QIODevice::ReadOnly))
+                break;
+            const QByteArray s = g.readAll();
+            p = QString::fromLatin1(s.mid(s.lastIndexOf(')') + 2).split(' ').value(1));
+        }
+        if (p == self)
+            children += used;
+    }
+    return {mine, children};
+}
+
+// What the shown page costs while nobody touches it: animations or repaints that never stop
+// show up here.
+int Idle(const QString &file)
+{
+    TRun run(file);
+    Pause(3000);
+    const auto [self0, renderers0] = CpuMs();
+    Pause(10000);
+    const auto [self1, renderers1] = CpuMs();
+    std::printf("idle with a %d-element page shown: program %.1f%% CPU, renderers %.1f%% CPU (10 s)\n",
+                run.surface().view().mirror().count(), (self1 - self0) / 100.0,
+                (renderers1 - renderers0) / 100.0);
+    return 0;
+}
+
 int Memory(const QString &file)
 {
     const auto [before, none] = MemoryKb();
@@ -233,7 +361,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: bench-editor startup|view|drag|undo|memory FILE.wss\n");
+        std::fprintf(stderr, "usage: bench-editor startup|view|drag|roundtrip|undo|idle|memory FILE.wss\n");
         return 1;
     }
     SetMessageService(std::make_unique<TConsoleMessageService>());
@@ -248,6 +376,10 @@ int main(int argc, char *argv[])
         result = Drag(file);
     else if (mode == QLatin1String("undo"))
         result = Undo(file);
+    else if (mode == QLatin1String("roundtrip"))
+        result = RoundTrip(file);
+    else if (mode == QLatin1String("idle"))
+        result = Idle(file);
     else if (mode == QLatin1String("memory"))
         result = Memory(file);
     DeleteWorkFolder();

@@ -13,5 +13,7 @@ run() { xvfb-run -a -s "-screen 0 1600x1200x24" build/bin/bench-editor "$@" 2>/d
 run startup examples/demo/demo.wss
 run view "$out/p500.wss"
 run drag "$out/p500.wss"
+run roundtrip "$out/p500.wss"
+run idle "$out/p500.wss"
 run undo "$out/p200.wss"
 run memory "$out/s500x40.wss"

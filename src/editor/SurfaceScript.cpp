@@ -54,6 +54,12 @@ QString SurfaceViewScript()
     ext.style.left = '1px'; ext.style.top = '3000px'; ext.style.width = '1px'; ext.style.height = '1px';
     b.appendChild(ext);
   }
+  // Marquees stand still in the editing view: a running one repaints the page every frame,
+  // which makes every other change wait. Stopped before their first frame, they show their
+  // content in place.
+  function still(box) {
+    for (const m of box.getElementsByTagName('marquee')) if (m.stop) m.stop();
+  }
   function remove(id) {
     const it = items.get(id);
     if (!it) return;
@@ -75,6 +81,7 @@ QString SurfaceViewScript()
     if (locked) ov.setAttribute('locked', locked);
     ov.style.borderStyle = 'solid'; ov.style.borderWidth = '0px'; ov.style.borderColor = '#DDA0DD';
     body().appendChild(box); body().appendChild(ov);
+    still(box);
     items.set(id, { box, ov });
   }
   function transient(node, shown, l, t, w, h, make) {
@@ -100,7 +107,7 @@ QString SurfaceViewScript()
     remove(o) { remove(o[1]); },
     geom(o) { const it = items.get(o[1]); if (it) { rect(it.box, o[2], o[3], o[4], o[5]); rect(it.ov, o[2], o[3], o[4], o[5]); } },
     z(o) { const it = items.get(o[1]); if (it) { it.box.style.zIndex = o[2]; it.ov.style.zIndex = o[2]; } },
-    html(o) { const it = items.get(o[1]); if (it) it.box.innerHTML = o[2]; },
+    html(o) { const it = items.get(o[1]); if (it) { it.box.innerHTML = o[2]; still(it.box); } },
     look(o) { const it = items.get(o[1]); if (it) look(it.box, o[2], o[3], o[4], o[5]); },
     mark(o) {
       const it = items.get(o[1]); if (!it) return;
@@ -159,7 +166,11 @@ QString SurfaceViewScript()
     return out;
   }
   window.quill = {
-    apply(list) { for (const o of list) { const f = ops[o[0]]; if (f) f(o); } return metrics(); },
+    // The metrics, then when the changes were applied (milliseconds since the epoch).
+    apply(list) {
+      for (const o of list) { const f = ops[o[0]]; if (f) f(o); }
+      const m = metrics(); m.push(performance.timeOrigin + performance.now()); return m;
+    },
     metrics, dump,
   };
 })();

@@ -37,6 +37,18 @@ int SurfaceKeyCode(int qtKey)
 
 namespace {
 
+// The editing view draws through Qt Quick. With its software renderer the page is drawn into
+// the window like any widget; the OpenGL path composes the whole window through textures on
+// every repaint of any widget, which where OpenGL is emulated (virtual machines, remote X,
+// Xvfb) costs tens of milliseconds per status-bar change and made drags lag by seconds. Set
+// before any window exists; a QT_QUICK_BACKEND chosen by the user wins.
+void UseSoftwareQuick()
+{
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+}
+Q_CONSTRUCTOR_FUNCTION(UseSoftwareQuick)
+
 // Refuses every navigation but the shell page's own load and every new window.
 class TSurfacePage : public QWebEnginePage
 {
@@ -116,7 +128,8 @@ TWebSurface::TWebSurface(const QString &shellFile, QWidget *parent)
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
             [this, page](QWebEnginePage::RenderProcessTerminationStatus, int) {
                 m_ready = false;
-                m_inFlight = false;
+                m_inFlight = 0;
+                ++m_generation;
                 m_pending.clear();
                 m_geometryAt.clear();
                 page->expectShellLoad();
@@ -199,23 +212,32 @@ void TWebSurface::scheduleFlush()
     }, Qt::QueuedConnection);
 }
 
+namespace {
+// Batches on their way to the page at once. The answer of a batch comes back a frame or more
+// after the page applied it; waiting for it before sending the next would add that delay to
+// every change of a drag.
+constexpr int kMaxInFlight = 3;
+} // namespace
+
 void TWebSurface::flush()
 {
-    if (!m_ready || m_inFlight || m_pending.isEmpty())
+    if (!m_ready || m_inFlight >= kMaxInFlight || m_pending.isEmpty())
         return;
     QJsonArray batch;
     for (const QJsonArray &op : std::as_const(m_pending))
         batch.append(op);
     m_pending.clear();
     m_geometryAt.clear();
-    m_inFlight = true;
+    ++m_inFlight;
     const quint64 number = ++m_sent;
     const QString script = QStringLiteral("quill.apply(%1)")
                                .arg(QString::fromUtf8(QJsonDocument(batch).toJson(QJsonDocument::Compact)));
     page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                          [this, number](const QVariant &result) {
+                          [this, number, generation = m_generation](const QVariant &result) {
+                              if (generation != m_generation)
+                                  return;
                               const QVariantList m = result.toList();
-                              if (m.size() == 6) {
+                              if (m.size() >= 6) {
                                   TSurfaceMetrics x;
                                   x.scrollX = m[0].toInt();
                                   x.scrollY = m[1].toInt();
@@ -225,8 +247,10 @@ void TWebSurface::flush()
                                   x.scrollHeight = m[5].toInt();
                                   m_view.setMetrics(x);
                               }
-                              m_inFlight = false;
-                              m_applied = number;
+                              if (m.size() >= 7)
+                                  m_appliedAt = m[6].toDouble();
+                              m_inFlight = std::max(0, m_inFlight - 1);
+                              m_applied = std::max(m_applied, number);
                               emit batchApplied(number);
                               flush();
                           });

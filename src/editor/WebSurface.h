@@ -16,9 +16,10 @@ class TSurfaceInput;
 
 // The editing surface on Qt WebEngine. It loads the shell page once, refuses every other
 // navigation and every new window, keeps the page's own scripts off (the view script runs in
-// an isolated world), and sends the queued operations as one JSON batch per event-loop turn,
-// at most one batch in flight, keeping only the newest geometry of an element while a batch
-// is on its way. When the renderer process dies it reloads the shell and asks to be rebuilt.
+// an isolated world), and sends the queued operations as one JSON batch per event-loop turn.
+// A few batches may be on their way at once, so the page's answer never holds up the next
+// change; beyond that the queue keeps only the newest geometry of an element. When the
+// renderer process dies it reloads the shell and asks to be rebuilt.
 class TWebSurface : public QWebEngineView, public TSurfaceSink
 {
     Q_OBJECT
@@ -36,7 +37,11 @@ public:
     // Number of the last batch sent to and applied by the page.
     quint64 sentBatches() const { return m_sent; }
     quint64 appliedBatches() const { return m_applied; }
-    bool idle() const { return !m_inFlight && m_pending.isEmpty(); }
+    bool hasPending() const { return !m_pending.isEmpty(); }
+    bool idle() const { return m_inFlight == 0 && m_pending.isEmpty(); }
+    // When the page applied the last answered batch, by the page's clock (milliseconds since
+    // the epoch, fractional); 0 before the first.
+    double appliedAt() const { return m_appliedAt; }
 
     // Runs script in the view script's world (checks and tests only).
     void evaluate(const QString &script, const std::function<void(const QVariant &)> &done);
@@ -64,7 +69,10 @@ private:
     QVector<QJsonArray> m_pending;
     QHash<QString, int> m_geometryAt; // element id -> index of its queued geometry
     bool m_ready = false;
-    bool m_inFlight = false;
+    int m_inFlight = 0;
+    // Counts shell loads: answers to batches sent to an earlier page are ignored.
+    int m_generation = 0;
+    double m_appliedAt = 0;
     bool m_flushScheduled = false;
     quint64 m_sent = 0;
     quint64 m_applied = 0;
