@@ -3,6 +3,7 @@
 #include "PageView.h"
 #include "dwWebPage.h"
 #include "gwCommonFunc.h"
+#include "gwMessages.h"
 #include "wEditMain.h"
 #include "wEditorText.h"
 
@@ -47,7 +48,9 @@ void TfrmEditMain::editElement()
         confirmed = EditTextElement(element, *page, m_doc.currentFile());
         break;
     default:
-        // The other kinds' editors come with their dialogs.
+        // Kinds 3 to 21 get their editors with their dialogs; anything else is no element.
+        if (element.Kind() < ctText || element.Kind() > 21)
+            ShowMessageBox(QStringLiteral("Error"));
         break;
     }
     m_controller->setMode(SurfaceMode::Idle);

@@ -183,6 +183,20 @@ private slots:
         QVERIFY(!element()->HtmlCode().contains(QStringLiteral("again")));
         QCOMPARE(shownText(), QStringLiteral("Hello"));
     }
+
+    // Enter on the selected element opens the editor as the double click does.
+    void enterEdits()
+    {
+        const int current = page()->History().Current();
+        QTest::mouseClick(proxy(), Qt::LeftButton, {}, QPoint(150, 130));
+        QCOMPARE(m_window->controller().selection().selected().first().Id, QStringLiteral("t1"));
+        whenEditorOpens(QStringLiteral(" by key"));
+        QTest::keyClick(proxy(), Qt::Key_Return);
+        QCOMPARE(m_seen, QStringLiteral("Hello"));
+        QCOMPARE(page()->History().Current(), current + 1);
+        QCOMPARE(lastCaption(), QStringLiteral("Edit Component"));
+        QCOMPARE(shownText(), QStringLiteral("Hello by key"));
+    }
 };
 
 QTEST_MAIN(TestTextEditSurface)
