@@ -49,6 +49,7 @@ TfrmEditMain::TfrmEditMain(TEditorSettings &settings, const QString &workFolder,
     m_files = std::make_unique<TFileCommands>(m_doc, *this);
     m_files->siteChanged = [this] { showSite(); };
     m_files->saved = [this] {
+        m_contents->siteSaved();
         updateCaption();
         updateActions();
     };

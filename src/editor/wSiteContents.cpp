@@ -8,6 +8,7 @@
 #include "wSiteContentsTree.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMoveEvent>
@@ -42,12 +43,7 @@ TfrmSiteContents::TfrmSiteContents(TfrmEditMain &window, TEditorSettings &settin
 
     connect(&window, &TfrmEditMain::pageViewLoaded, this, [this] {
         // A page may have come in another way (an import): the pages tree follows the site.
-        QStringList shown;
-        if (QTreeWidgetItem *root = m_tvPages->root())
-            for (int k = 0; k < root->childCount(); ++k)
-                shown << root->child(k)->text(0);
-        if (!m_tvPages->root() || shown != m_pages.pageNames())
-            fillPagesTree();
+        pagesChanged();
         fillElementsTree();
         const int index = m_pages.currentIndex();
         if (QTreeWidgetItem *root = m_tvPages->root(); root && index >= 0 && index < root->childCount())
@@ -323,6 +319,23 @@ void TfrmSiteContents::fillPagesTree()
     const int index = m_pages.currentIndex();
     if (index >= 0 && index < m_tvPages->root()->childCount())
         m_tvPages->selectQuietly(m_tvPages->root()->child(index));
+}
+
+void TfrmSiteContents::pagesChanged()
+{
+    QStringList shown;
+    if (QTreeWidgetItem *root = m_tvPages->root())
+        for (int k = 0; k < root->childCount(); ++k)
+            shown << root->child(k)->text(0);
+    if (!m_tvPages->root() || shown != m_pages.pageNames())
+        fillPagesTree();
+}
+
+void TfrmSiteContents::siteSaved()
+{
+    const QString file = m_window.document().currentFile();
+    if (QTreeWidgetItem *root = m_tvPages->root(); root && !file.isEmpty())
+        root->setText(0, QFileInfo(file).completeBaseName());
 }
 
 void TfrmSiteContents::fillElementsTree()

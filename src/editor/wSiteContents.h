@@ -39,6 +39,11 @@ public:
 
     // FillPagesTree: the site's pages; the node of the page shown is selected.
     void fillPagesTree();
+    // The pages tree again when the site's pages differ from it (an import, a publish run
+    // that renamed pages).
+    void pagesChanged();
+    // After a save: the root shows the project file's name.
+    void siteSaved();
     // FillElementsTree: the elements of the page shown, topmost first.
     void fillElementsTree();
     // After a change on the page: the tree follows the elements and their stacking.
