@@ -114,6 +114,14 @@ private slots:
             e->SetHeight(100);
             e->SetAttr("html", "Double click to edit text");
             doc.page()->AddComponent(std::move(e));
+            auto m = doc.page()->NewComponent(ctMarquee);
+            m->SetId(QStringLiteral("m1"));
+            m->SetLeft(500);
+            m->SetTop(100);
+            m->SetWidth(200);
+            m->SetHeight(60);
+            m->SetAttr("html", "Double click to edit text");
+            doc.page()->AddComponent(std::move(m));
             QVERIFY(doc.saveTo(file));
         }
         m_editor = std::make_unique<TfrmEditorText>();
@@ -129,6 +137,8 @@ private slots:
     }
     void cleanupTestCase()
     {
+        // The view settles before the window goes, as the program's close does.
+        QVERIFY(waitIdle());
         m_window.reset();
         SetTextEditor(nullptr);
         m_editor.reset();
@@ -196,6 +206,19 @@ private slots:
         QCOMPARE(page()->History().Current(), current + 1);
         QCOMPARE(lastCaption(), QStringLiteral("Edit Component"));
         QCOMPARE(shownText(), QStringLiteral("Hello by key"));
+    }
+
+    // A marquee is written in the same editor.
+    void marqueeEdits()
+    {
+        const int current = page()->History().Current();
+        QTest::mouseClick(proxy(), Qt::LeftButton, {}, QPoint(550, 120));
+        whenEditorOpens(QStringLiteral("News"));
+        QTest::mouseDClick(proxy(), Qt::LeftButton, {}, QPoint(550, 120));
+        QCOMPARE(page()->History().Current(), current + 1);
+        TRichText stored;
+        QVERIFY(LoadText(stored, *page()->ComponentById(QStringLiteral("m1"))));
+        QCOMPARE(stored.document()->toPlainText(), QStringLiteral("News"));
     }
 };
 
