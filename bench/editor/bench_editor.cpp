@@ -183,6 +183,9 @@ int Drag(const QString &file)
     TWebSurface &s = run.surface();
     QWidget *proxy = s.focusProxy();
     TXMLWebPage *page = run.window->document().page();
+    // A person starts dragging a moment after the page appeared; the page's pictures have been
+    // decoded and drawn by then.
+    Pause(1000);
     // Press on whatever element lies under a point in the middle of the view.
     const QPoint at(300, 300);
     const QPoint scroll(s.view().metrics().scrollX, s.view().metrics().scrollY);

@@ -156,6 +156,10 @@ void TWebSurface::onLoadFinished(bool ok)
     if (!ok)
         return;
     attachInput();
+    // The profile's script is not given to a renderer started after the first one died: run
+    // the view script here as well (it does nothing where it already ran). Scripts run in the
+    // order sent, so it is in place before the first batch.
+    page()->runJavaScript(SurfaceViewScript(), QWebEngineScript::ApplicationWorld);
     const bool rebuilt = m_sent > 0;
     m_ready = true;
     // The page starts empty: put the mirror in the same state before anything is built.

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
 
 QString MakeFixture(const QString &file)
@@ -227,6 +229,27 @@ private slots:
         // The user's scripts do not run on the surface.
         QVERIFY(surface().page()->title() != QStringLiteral("ran"));
         QCOMPARE(m_window->controller().selection().selected().first().Id, QStringLiteral("linked"));
+    }
+
+    // Last: the page's renderer process is killed; the surface loads its shell again and the
+    // window builds the view anew from the model.
+    void rebuiltAfterRendererDies()
+    {
+        QWebEnginePage *web = surface().page();
+        const qint64 pid = web->renderProcessPid();
+        QVERIFY(pid > 0);
+        QSignalSpy terminated(web, &QWebEnginePage::renderProcessTerminated);
+        QSignalSpy rebuilt(&surface(), &TWebSurface::rebuildRequested);
+        QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+        QVERIFY(terminated.wait(30000) || terminated.count() > 0);
+        QVERIFY(rebuilt.wait(30000) || rebuilt.count() > 0);
+        QVERIFY(web->renderProcessPid() != pid);
+        QTRY_COMPARE_WITH_TIMEOUT(dump().size(), page()->ComponentCount(), 30000);
+        domEqualsMirror();
+        // And it still takes input.
+        press({60, 120});
+        release({60, 120});
+        QCOMPARE(dumped("framed").value("selstate").toString(), QStringLiteral("true"));
     }
 };
 
