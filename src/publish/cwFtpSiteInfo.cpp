@@ -2,6 +2,7 @@
 
 #include "cwPasswordStore.h"
 #include "gwCommonFunc.h"
+#include "gwIniFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,60 +26,29 @@ QString oneLine(const QString &text)
 
 QList<TFTPSiteInfo> TPublishProfiles::parse(const QString &text)
 {
+    // The shared INI reader: sections in file order, names and keys without regard to case,
+    // values trimmed. A section named again adds no profile; the first one's keys count.
+    TIniFile ini;
+    ini.FromText(text);
     QList<TFTPSiteInfo> sites;
     QStringList seen;
-    TFTPSiteInfo *site = nullptr;
-    bool hostSet = false;
-    auto finish = [&] {
-        if (site && !hostSet)
-            site->Host = site->ProfileName;
-    };
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+    for (const QString &name : ini.Sections()) {
+        if (seen.contains(name.toLower()))
             continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            finish();
-            const QString name = line.mid(1, line.size() - 2).trimmed();
-            // A repeated section adds its keys to the first one, as INI readers do.
-            const int existing = seen.indexOf(name.toLower());
-            if (existing >= 0) {
-                site = &sites[existing];
-                hostSet = !site->Host.isEmpty() && site->Host != site->ProfileName;
-                continue;
-            }
-            seen.append(name.toLower());
-            sites.append(TFTPSiteInfo());
-            site = &sites.last();
-            site->ProfileName = name;
-            hostSet = false;
-            continue;
-        }
-        const int equals = line.indexOf(QLatin1Char('='));
-        if (!site || equals < 0)
-            continue;
-        const QString key = line.left(equals).trimmed().toLower();
-        const QString value = line.mid(equals + 1).trimmed();
-        if (key == QLatin1String("host")) {
-            site->Host = value;
-            hostSet = !value.isEmpty();
-        } else if (key == QLatin1String("remotefolder")) {
-            site->RemoteFolder = value;
-        } else if (key == QLatin1String("username")) {
-            site->UserName = value;
-        } else if (key == QLatin1String("password")) {
-            site->Password = value;
-        } else if (key == QLatin1String("port")) {
-            bool ok = false;
-            const int port = value.toInt(&ok);
-            site->Port = ok ? port : 21;
-        } else if (key == QLatin1String("passive")) {
-            site->Passive = value.toInt() != 0;
-        } else if (key == QLatin1String("tls")) {
-            site->Tls = value.toInt() != 0;
-        }
+        seen.append(name.toLower());
+        TFTPSiteInfo site;
+        site.ProfileName = name;
+        site.Host = ini.ReadString(name, QStringLiteral("Host"), QString());
+        if (site.Host.isEmpty())
+            site.Host = name;
+        site.RemoteFolder = ini.ReadString(name, QStringLiteral("RemoteFolder"), QString());
+        site.UserName = ini.ReadString(name, QStringLiteral("UserName"), QString());
+        site.Password = ini.ReadString(name, QStringLiteral("Password"), QString());
+        site.Port = ini.ReadInteger(name, QStringLiteral("Port"), 21);
+        site.Passive = ini.ReadBool(name, QStringLiteral("Passive"), false);
+        site.Tls = ini.ReadBool(name, QStringLiteral("TLS"), false);
+        sites.append(site);
     }
-    finish();
     return sites;
 }
 

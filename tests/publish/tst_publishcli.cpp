@@ -1,0 +1,222 @@
+// quillmark-cli publish, run as a user runs it: into a folder and to a real FTP server on
+// 127.0.0.1, compared with what export writes for the same site.
+
+#include "FtpTestServer.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Relative path -> bytes of every file under folder.
+QMap<QString, QByteArray> tree(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), readAll(path));
+    }
+    return files;
+}
+
+// Names the renderers generate ("shapeEI5UG.gif") in file names and page texts, made one.
+QString GenericNames(QString text)
+{
+    static const QRegularExpression generated(QStringLiteral("\\b(shape|arttext|Nav|js)[A-Z0-9]{5}"));
+    // The project holds the page password in clear, so each run hashes it with a fresh salt.
+    static const QRegularExpression hashed(QStringLiteral("sha256\\$[0-9a-f]{32}\\$[0-9a-f]{64}"));
+    return text.replace(generated, QStringLiteral("\\1#")).replace(hashed, QStringLiteral("sha256$"));
+}
+
+QMultiMap<QString, QByteArray> Generic(const QMap<QString, QByteArray> &files)
+{
+    QMultiMap<QString, QByteArray> result;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QString key = GenericNames(it.key());
+        result.insert(key, key.endsWith(".html") ? GenericNames(QString::fromUtf8(it.value())).toUtf8()
+                                                 : it.value());
+    }
+    return result;
+}
+
+struct CliResult
+{
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+} // namespace
+
+class TestPublishCli : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_site; // a copy of the demo site, one page protected by a password
+
+    CliResult run(const QStringList &args, const QByteArray &input = {})
+    {
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUILLMARK_HOME", m_dir.filePath("home"));
+        // No desktop keyring in the test: the password comes from standard input.
+        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_dir.filePath("no-bus"));
+        cli.setProcessEnvironment(env);
+        cli.start(QStringLiteral(QUILL_CLI), args);
+        cli.write(input);
+        cli.closeWriteChannel();
+        CliResult result;
+        if (!cli.waitForFinished(120000)) {
+            cli.kill();
+            cli.waitForFinished();
+            return result;
+        }
+        result.exitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+        result.out = cli.readAllStandardOutput();
+        result.err = cli.readAllStandardError();
+        return result;
+    }
+
+    void writeProfile(int port, const QString &remoteFolder)
+    {
+        QDir().mkpath(m_dir.filePath("home"));
+        QFile file(m_dir.filePath("home/Publish.dat"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("[Local Test]\nHost=127.0.0.1\nRemoteFolder=%1\nUserName=%2\n"
+                                  "Password=\nPort=%3\nPassive=1\n")
+                       .arg(remoteFolder, FtpTestServer::user)
+                       .arg(port)
+                       .toUtf8());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString demo = QStringLiteral(QUILL_DEMO_DIR);
+        QDir().mkpath(m_dir.filePath("site/demo.files"));
+        for (const QString &name : QDir(demo + "/demo.files").entryList(QDir::Files))
+            QVERIFY(QFile::copy(demo + "/demo.files/" + name, m_dir.filePath("site/demo.files/" + name)));
+        QByteArray text = readAll(demo + "/demo.wss");
+        QVERIFY(text.contains("<body title=\"About the club\""));
+        text.replace("<body title=\"About the club\"",
+                     "<body enableprotect=\"1\" protectpassword=\"Secret42\" title=\"About the club\"");
+        m_site = m_dir.filePath("site/demo.wss");
+        QFile out(m_site);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(text);
+    }
+
+    void intoAFolder_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("whole site") << QStringList{}
+                                    << QStringList{"index.html", "gallery.html", "about.html",
+                                                   "images/logo.png", "images/garden1.jpg"}
+                                    << QStringList{"demo.wss"};
+        QTest::newRow("one page, HTML only, backup")
+            << QStringList{"--page", "gallery", "--html-only", "--backup"}
+            << QStringList{"gallery.html", "demo.wss", "images/garden1.jpg"}
+            << QStringList{"index.html", "about.html"};
+    }
+    void intoAFolder()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        QTemporaryDir target;
+        const CliResult result = run(QStringList{"publish", m_site, "--folder", target.path()} + options);
+        QVERIFY2(result.exitCode == 0, result.err.constData());
+        const QMap<QString, QByteArray> files = tree(target.path());
+        for (const QString &name : present)
+            QVERIFY2(files.contains(name), qPrintable(name + " missing: " + QStringList(files.keys()).join(' ')));
+        for (const QString &name : absent)
+            QVERIFY2(!files.contains(name), qPrintable(name + " should not be there"));
+        if (files.contains("demo.wss")) {
+            // The backup leaves the machine: no project path, no password in clear.
+            const QByteArray backup = files.value("demo.wss");
+            QVERIFY(!backup.contains("FullPath"));
+            QVERIFY(!backup.contains("Secret42"));
+            QVERIFY(backup.contains("protectpassword=\"sha256$"));
+        }
+    }
+
+    void toAnFtpServer()
+    {
+        FtpTestServer server;
+        QVERIFY(server.start());
+        QVERIFY(QDir(server.root()).mkdir("www"));
+        writeProfile(server.port(), "www");
+        const CliResult result = run({"publish", m_site, "--profile", "local test", "--password-stdin"},
+                                     QByteArray(FtpTestServer::password) + "\n");
+        QVERIFY2(result.exitCode == 0, result.err.constData());
+        QVERIFY(!result.out.contains(FtpTestServer::password));
+        QVERIFY(result.out.contains("Publishing Completed ! "));
+
+        // The server holds what export writes: binaries byte for byte, pages sent as text.
+        QTemporaryDir exported;
+        const CliResult exportRun = run({"export", m_site, exported.path()});
+        QVERIFY2(exportRun.exitCode == 0, exportRun.err.constData());
+        // Drawn pictures get fresh names in every run: compared by content under one name.
+        const QMultiMap<QString, QByteArray> local = Generic(tree(exported.path()));
+        const QMultiMap<QString, QByteArray> remote = Generic(tree(server.root() + "/www"));
+        QCOMPARE(QStringList(remote.keys()), QStringList(local.keys()));
+        for (const QString &key : local.uniqueKeys()) {
+            QList<QByteArray> mine = local.values(key), theirs = remote.values(key);
+            if (key.endsWith(".html")) {
+                for (QByteArray &bytes : mine)
+                    bytes.replace("\r", "");
+                for (QByteArray &bytes : theirs)
+                    bytes.replace("\r", "");
+            }
+            std::sort(mine.begin(), mine.end());
+            std::sort(theirs.begin(), theirs.end());
+            QVERIFY2(mine == theirs, qPrintable(key));
+        }
+        for (const QString &line : server.stores()) {
+            const bool text = line.endsWith(".html");
+            QVERIFY2(line.startsWith(text ? "STOR a " : "STOR i "), qPrintable(line));
+        }
+    }
+
+    void refusedRuns_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong password") << "Local Test" << QByteArray("wrong") << 1 << "";
+        QTest::newRow("no such profile") << "Nowhere" << QByteArray() << 64
+                                         << "No profile named \"Nowhere\"";
+    }
+    void refusedRuns()
+    {
+        QFETCH(QString, profile);
+        QFETCH(QByteArray, password);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        FtpTestServer server;
+        QVERIFY(server.start());
+        writeProfile(server.port(), "");
+        const CliResult result = run({"publish", m_site, "--profile", profile, "--password-stdin"},
+                                     password + "\n");
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY(!result.err.trimmed().isEmpty());
+        if (!message.isEmpty())
+            QVERIFY2(result.err.contains(message.toUtf8()), result.err.constData());
+        QVERIFY(!result.out.contains("Publishing Completed ! "));
+        QVERIFY(server.stores().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPublishCli)
+#include "tst_publishcli.moc"
