@@ -68,18 +68,20 @@ QString SurfaceViewScript()
   function add(o) {
     const [, id, html, l, t, w, h, z, bg, bw, bs, bc, locked] = o;
     remove(id);
-    const box = frame('div', z);
+    // The fixed part of the style in one go (numbers only; colours and border names from the
+    // site go through the style properties, which refuse what is not a value).
+    const fixed = 'position:absolute;box-sizing:border-box;overflow:hidden;cursor:default;z-index:' + num(z)
+      + ';left:' + num(l) + 'px;top:' + num(t) + 'px;width:' + num(w) + 'px;height:' + num(h) + 'px;';
+    const box = document.createElement('div');
+    box.style.cssText = fixed;
     box.id = id; box.className = 'SBCOMPONENT';
-    rect(box, l, t, w, h);
-    box.style.cursor = 'default'; box.style.overflow = 'hidden';
     box.innerHTML = html;
-    look(box, bg, bw, bs, bc);
-    const ov = frame('div', z);
+    if (bg || bs) look(box, bg, bw, bs, bc);
+    const ov = document.createElement('div');
+    ov.style.cssText = fixed + 'border:0px solid #DDA0DD;';
     ov.className = 'COMPARTNER'; ov.id = 'CMP-' + id;
-    rect(ov, l, t, w, h);
-    ov.style.cursor = 'default'; ov.setAttribute('leader', id); ov.style.overflow = 'hidden';
+    ov.setAttribute('leader', id);
     if (locked) ov.setAttribute('locked', locked);
-    ov.style.borderStyle = 'solid'; ov.style.borderWidth = '0px'; ov.style.borderColor = '#DDA0DD';
     body().appendChild(box); body().appendChild(ov);
     still(box);
     items.set(id, { box, ov });
