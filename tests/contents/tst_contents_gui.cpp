@@ -2,6 +2,7 @@
 // node selects it on the page and scrolls it into view, another page rebuilds the page, and
 // an in-place rename changes the ids of exactly that element in the page's DOM.
 #include "../editor/SurfaceFake.h"
+#include "../editor/SurfaceProbe.h"
 
 #include "WebSurface.h"
 #include "gwFolders.h"
@@ -46,24 +47,8 @@ class TestContentsGui : public QObject
     TWebSurface &surface() { return m_window->surface(); }
     TfrmSiteContents &panel() { return m_window->contents(); }
 
-    bool waitIdle()
-    {
-        return QTest::qWaitFor([this] { return surface().isReady() && surface().idle(); }, 20000);
-    }
-    QVariantList dump()
-    {
-        if (!waitIdle())
-            return {};
-        QVariant result;
-        bool done = false;
-        surface().evaluate(QStringLiteral("quill.dump()"), [&](const QVariant &v) {
-            result = v;
-            done = true;
-        });
-        if (!QTest::qWaitFor([&done] { return done; }, 20000))
-            return {};
-        return result.toList();
-    }
+    bool waitIdle() { return WaitSurfaceIdle(surface()); }
+    QVariantList dump() { return DumpSurface(surface()); }
     QStringList domIds()
     {
         QStringList ids;
@@ -99,10 +84,7 @@ class TestContentsGui : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("QUILLMARK_HOME", QDir(m_dir.path()).filePath("home").toUtf8());
-        ResetFolders();
-        SetupFolders();
-        const QString work = MakeWorkFolder();
+        const QString work = PrepareTestHome(m_dir);
         const QString file = MakeFixture(QDir(m_dir.path()).filePath("two.wss"));
         m_window = std::make_unique<TfrmEditMain>(m_settings, work);
         QSignalSpy loaded(m_window.get(), &TfrmEditMain::pageViewLoaded);

@@ -1,6 +1,7 @@
 // The editing window on the real Qt WebEngine: the page shows what the mirror says, and real
 // pointer events select, move with snapping, resize and undo.
 #include "SurfaceFake.h"
+#include "SurfaceProbe.h"
 
 #include "PageView.h"
 #include "WebSurface.h"
@@ -62,25 +63,8 @@ class TestSurfaceGui : public QObject
     TWebSurface &surface() { return m_window->surface(); }
     QWidget *proxy() { return surface().focusProxy(); }
 
-    bool waitIdle()
-    {
-        return QTest::qWaitFor([this] { return surface().isReady() && surface().idle(); }, 20000);
-    }
-
-    QVariantList dump()
-    {
-        if (!waitIdle())
-            return {};
-        QVariant result;
-        bool done = false;
-        surface().evaluate(QStringLiteral("quill.dump()"), [&](const QVariant &v) {
-            result = v;
-            done = true;
-        });
-        if (!QTest::qWaitFor([&done] { return done; }, 20000))
-            return {};
-        return result.toList();
-    }
+    bool waitIdle() { return WaitSurfaceIdle(surface()); }
+    QVariantList dump() { return DumpSurface(surface()); }
 
     QVariantMap dumped(const QString &id)
     {
@@ -111,19 +95,12 @@ class TestSurfaceGui : public QObject
         QTest::mouseRelease(proxy(), Qt::LeftButton, {}, p);
     }
     TXMLWebPage *page() { return m_window->document().page(); }
-    QString lastCaption()
-    {
-        THistoryManage &h = page()->History();
-        return h.Record(h.Current()).caption;
-    }
+    QString lastCaption() { return LastStepCaption(*page()); }
 
 private slots:
     void initTestCase()
     {
-        qputenv("QUILLMARK_HOME", QDir(m_dir.path()).filePath("home").toUtf8());
-        ResetFolders();
-        SetupFolders();
-        const QString work = MakeWorkFolder();
+        const QString work = PrepareTestHome(m_dir);
         const QString file = MakeFixture(QDir(m_dir.path()).filePath("all.wss"));
         m_window = std::make_unique<TfrmEditMain>(m_settings, work);
         QSignalSpy loaded(m_window.get(), &TfrmEditMain::pageViewLoaded);

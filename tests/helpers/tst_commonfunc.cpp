@@ -1,3 +1,4 @@
+#include "../common/RecordingMessages.h"
 #include "gwCommonFunc.h"
 #include "gwErrors.h"
 #include "gwMessages.h"
@@ -10,30 +11,12 @@
 #include <QTemporaryDir>
 
 namespace {
-class RecordingMessages : public TMessageService
-{
-public:
-    explicit RecordingMessages(QStringList *log)
-        : m_log(log)
-    {
-    }
-    void show(const QString &text) override { m_log->append(text); }
-    int ask(const QString &text, const QList<int> &buttons, Icon) override
-    {
-        m_log->append(text);
-        return buttons.value(0, Ok);
-    }
-
-private:
-    QStringList *m_log;
-};
-
 // Records messages for the lifetime of the object.
 struct MessageLog
 {
     QStringList lines;
     std::unique_ptr<TMessageService> previous
-        = SetMessageService(std::make_unique<RecordingMessages>(&lines));
+        = SetMessageService(std::make_unique<TRecordingMessages>(&lines));
     ~MessageLog() { SetMessageService(std::move(previous)); }
 };
 

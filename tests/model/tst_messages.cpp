@@ -1,24 +1,8 @@
+#include "../common/RecordingMessages.h"
 #include "gwErrors.h"
 #include "gwMessages.h"
 
 #include <QtTest>
-
-class RecordingMessages : public TMessageService
-{
-public:
-    explicit RecordingMessages(QStringList *log)
-        : m_log(log)
-    {}
-    void show(const QString &text) override { m_log->append(text); }
-    int ask(const QString &text, const QList<int> &, Icon) override
-    {
-        m_log->append(text);
-        return No;
-    }
-
-private:
-    QStringList *m_log;
-};
 
 class TestMessages : public QObject
 {
@@ -27,7 +11,8 @@ private slots:
     void installedServiceReceivesMessages()
     {
         QStringList log;
-        auto previous = SetMessageService(std::make_unique<RecordingMessages>(&log));
+        auto previous
+            = SetMessageService(std::make_unique<TRecordingMessages>(&log, TMessageService::No));
         ShowMessageBox(QStringLiteral("Save Failed! "));
         QCOMPARE(AskMessageBox(QStringLiteral("Save changes?"),
                                {TMessageService::Yes, TMessageService::No}),

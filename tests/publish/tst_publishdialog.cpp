@@ -1,3 +1,4 @@
+#include "../common/RecordingMessages.h"
 #include "FakePublishSource.h"
 #include "cwLocalPublish.h"
 #include "cwPasswordStore.h"
@@ -23,24 +24,6 @@ public:
     void setCurrent(int i) override { currentPage = i; }
 };
 
-class RecordingMessages : public TMessageService
-{
-public:
-    QStringList *log;
-    int answer;
-    RecordingMessages(QStringList *l, int a)
-        : log(l)
-        , answer(a)
-    {
-    }
-    void show(const QString &text) override { log->append(text); }
-    int ask(const QString &text, const QList<int> &, Icon) override
-    {
-        log->append(text);
-        return answer;
-    }
-};
-
 TFTPSiteInfo site(const QString &name)
 {
     TFTPSiteInfo info;
@@ -60,7 +43,8 @@ class TestPublishDialog : public QObject
 
     void answer(int button)
     {
-        auto previous = SetMessageService(std::make_unique<RecordingMessages>(&m_messages, button));
+        auto previous
+            = SetMessageService(std::make_unique<TRecordingMessages>(&m_messages, button));
         if (!m_previousMessages)
             m_previousMessages = std::move(previous);
     }

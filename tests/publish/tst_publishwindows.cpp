@@ -2,6 +2,7 @@
 // and accepting a profile, "Publish State" running an upload to the local FTP server, failing,
 // resuming from the failed file and closing, and "Publish" publishing into a folder.
 
+#include "../common/RecordingMessages.h"
 #include "FakePublishSource.h"
 #include "FtpTestServer.h"
 #include "cwCurlFtpClient.h"
@@ -24,23 +25,6 @@
 #include <QtTest>
 
 namespace {
-
-class RecordingMessages : public TMessageService
-{
-public:
-    explicit RecordingMessages(QStringList *log)
-        : m_log(log)
-    {}
-    void show(const QString &text) override { m_log->append(text); }
-    int ask(const QString &text, const QList<int> &, Icon) override
-    {
-        m_log->append(text);
-        return Yes;
-    }
-
-private:
-    QStringList *m_log;
-};
 
 class FakePages : public TPublishPages
 {
@@ -78,7 +62,8 @@ private slots:
     void initTestCase()
     {
         qputenv("QUILLMARK_HOME", m_home.path().toUtf8());
-        m_previousMessages = SetMessageService(std::make_unique<RecordingMessages>(&m_messages));
+        m_previousMessages = SetMessageService(
+            std::make_unique<TRecordingMessages>(&m_messages, TMessageService::Yes));
         m_previousStore = SetPasswordStore(std::make_unique<TMemoryPasswordStore>());
     }
     void cleanupTestCase()

@@ -1,4 +1,5 @@
 // The text editor window and the symbol dialog, driven offscreen.
+#include "../common/RecordingMessages.h"
 #include "cwRichServices.h"
 #include "dwWebComponent.h"
 #include "gwFolders.h"
@@ -38,25 +39,6 @@ public:
 
 private:
     TLinkInfo m_answer;
-};
-
-class ScriptedMessages : public TMessageService
-{
-public:
-    ScriptedMessages(QStringList *log, int answer)
-        : m_log(log)
-        , m_answer(answer)
-    {}
-    void show(const QString &text) override { m_log->append(text); }
-    int ask(const QString &text, const QList<int> &, Icon) override
-    {
-        m_log->append(text);
-        return m_answer;
-    }
-
-private:
-    QStringList *m_log;
-    int m_answer;
 };
 
 void select(TfrmEditorText &w, int from, int to)
@@ -223,7 +205,7 @@ private slots:
         QFETCH(bool, closed);
         QFETCH(bool, stored);
         QStringList log;
-        auto previous = SetMessageService(std::make_unique<ScriptedMessages>(&log, answer));
+        auto previous = SetMessageService(std::make_unique<TRecordingMessages>(&log, answer));
         auto e = TXMLWebComponent::CreateDetached();
         TfrmEditorText w;
         w.LoadText(*e);

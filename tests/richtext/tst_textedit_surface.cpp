@@ -1,11 +1,12 @@
 // A text element edited from the real editing surface: a double click opens the registered
 // text editor window, and what is typed there lands in the element, the history and the view;
 // reopened, the text is there to be edited again, then written as HTML and as a picture.
+#include "../editor/SurfaceProbe.h"
+#include "WebSurface.h"
 #include "cwHistoryManager.h"
 #include "cwRichServices.h"
 #include "dwWebPage.h"
 #include "gwFolders.h"
-#include "WebSurface.h"
 #include "wEditMain.h"
 #include "wEditorText.h"
 #include "wEditorTextView.h"
@@ -32,26 +33,15 @@ class TestTextEditSurface : public QObject
     QWidget *proxy() { return surface().focusProxy(); }
     TXMLWebPage *page() { return m_window->document().page(); }
     TXMLWebComponent *element() { return page()->ComponentById(QStringLiteral("t1")); }
-    bool waitIdle()
-    {
-        return QTest::qWaitFor([this] { return surface().isReady() && surface().idle(); }, 20000);
-    }
+    bool waitIdle() { return WaitSurfaceIdle(surface()); }
 
     // What the surface shows in the element's box.
     QString shownText()
     {
-        if (!waitIdle())
-            return {};
-        QString text;
-        bool done = false;
-        surface().evaluate(QStringLiteral("document.getElementById('t1').innerText"),
-                           [&](const QVariant &v) {
-                               text = v.toString();
-                               done = true;
-                           });
-        if (!QTest::qWaitFor([&done] { return done; }, 20000))
-            return {};
-        return text.simplified();
+        return EvaluateOnSurface(surface(),
+                                 QStringLiteral("document.getElementById('t1').innerText"))
+            .toString()
+            .simplified();
     }
 
     // Once the editor window is up (modal, inside the double click), notes what it shows,
@@ -87,19 +77,12 @@ class TestTextEditSurface : public QObject
         QTest::mouseDClick(proxy(), Qt::LeftButton, {}, QPoint(150, 130));
     }
 
-    QString lastCaption()
-    {
-        THistoryManage &h = page()->History();
-        return h.Record(h.Current()).caption;
-    }
+    QString lastCaption() { return LastStepCaption(*page()); }
 
 private slots:
     void initTestCase()
     {
-        qputenv("QUILLMARK_HOME", QDir(m_dir.path()).filePath("home").toUtf8());
-        ResetFolders();
-        SetupFolders();
-        const QString work = MakeWorkFolder();
+        const QString work = PrepareTestHome(m_dir);
         // A site with one text element as the insert command makes it: cached words only.
         const QString file = QDir(m_dir.path()).filePath("text.wss");
         {

@@ -1,3 +1,4 @@
+#include "../common/RecordingMessages.h"
 #include "cwHistoryManager.h"
 #include "dwWebSite.h"
 #include "gwErrors.h"
@@ -12,23 +13,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-class RecordingMessages : public TMessageService
-{
-public:
-    explicit RecordingMessages(QStringList *log)
-        : m_log(log)
-    {}
-    void show(const QString &text) override { m_log->append(text); }
-    int ask(const QString &text, const QList<int> &, Icon) override
-    {
-        m_log->append(text);
-        return Ok;
-    }
-
-private:
-    QStringList *m_log;
-};
 
 void WriteFile(const QString &path, const QByteArray &bytes)
 {
@@ -90,7 +74,8 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         qputenv("QUILLMARK_HOME", m_dir.filePath("home").toUtf8());
-        m_previous = SetMessageService(std::make_unique<RecordingMessages>(&m_messages));
+        m_previous = SetMessageService(
+            std::make_unique<TRecordingMessages>(&m_messages, TMessageService::Ok));
     }
     void cleanupTestCase() { SetMessageService(std::move(m_previous)); }
     void init() { m_messages.clear(); }

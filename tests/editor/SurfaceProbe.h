@@ -1,0 +1,54 @@
+// Waiting on and reading the real editing surface from tests that run Qt WebEngine.
+#pragma once
+
+#include "WebSurface.h"
+#include "cwHistoryManager.h"
+#include "dwWebPage.h"
+#include "gwFolders.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// A private home and work folder for one test run; returns the work folder.
+inline QString PrepareTestHome(const QTemporaryDir &dir)
+{
+    qputenv("QUILLMARK_HOME", QDir(dir.path()).filePath("home").toUtf8());
+    ResetFolders();
+    SetupFolders();
+    return MakeWorkFolder();
+}
+
+inline bool WaitSurfaceIdle(TWebSurface &surface)
+{
+    return QTest::qWaitFor([&surface] { return surface.isReady() && surface.idle(); }, 20000);
+}
+
+// Runs a script on the page once the surface is idle and waits for its value; an invalid
+// value when the surface or the page did not answer in time.
+inline QVariant EvaluateOnSurface(TWebSurface &surface, const QString &script)
+{
+    if (!WaitSurfaceIdle(surface))
+        return {};
+    QVariant result;
+    bool done = false;
+    surface.evaluate(script, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&done] { return done; }, 20000))
+        return {};
+    return result;
+}
+
+// The page's own description of every element box, as the view script reports it.
+inline QVariantList DumpSurface(TWebSurface &surface)
+{
+    return EvaluateOnSurface(surface, QStringLiteral("quill.dump()")).toList();
+}
+
+inline QString LastStepCaption(TXMLWebPage &page)
+{
+    THistoryManage &h = page.History();
+    return h.Record(h.Current()).caption;
+}
