@@ -56,6 +56,8 @@ public:
     // EditElement: the editor of the first selected element's kind; on OK its view is
     // refreshed and one "Edit Component" step recorded.
     void editElement();
+    // "Pu&blish...": the Publish dialog on the open site, modal, with its publish run.
+    void publishSite();
 
     // TSurfaceHost
     void setStatusText(int panel, const QString &text) override;

@@ -48,7 +48,8 @@ void TfrmEditMain::createActions()
     act("actPageImport", QStringLiteral("Quillmark V1.x File..."));
     act("actFileExport", QStringLiteral("Export to &Html..."));
     act("actFilePreview", QStringLiteral("Pre&view in Browser"), QKeySequence(Qt::Key_F5));
-    act("actFilePublish", QStringLiteral("Pu&blish..."), QKeySequence(Qt::Key_F4));
+    connect(act("actFilePublish", QStringLiteral("Pu&blish..."), QKeySequence(Qt::Key_F4), true),
+            &QAction::triggered, this, &TfrmEditMain::publishSite);
     act("actFileEmailPage", QStringLiteral("Send Page by E&mail"));
     act("actFilePrint", QStringLiteral("&Print..."));
     act("actFilePageSetup", QStringLiteral("Page Set&up..."));
@@ -337,6 +338,7 @@ void TfrmEditMain::updateActions()
     action(QStringLiteral("actRedo"))->setEnabled(m_doc.canRedo());
     action(QStringLiteral("actFileSave"))->setEnabled(site);
     action(QStringLiteral("actFileSaveAs"))->setEnabled(site);
+    action(QStringLiteral("actFilePublish"))->setEnabled(site);
     action(QStringLiteral("actSelectAll"))->setEnabled(site);
     action(QStringLiteral("actEditComponent"))->setEnabled(!m_controller->selection().isEmpty());
     // The Edit menu's lock item follows the selection: Unlock when every selected element is

@@ -8,13 +8,17 @@
 #include "gwFolders.h"
 #include "gwMessages.h"
 #include "wEditMain.h"
+#include "wPublish.h"
 #include "wSiteContents.h"
 #include "wSiteContentsTree.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -245,6 +249,32 @@ private slots:
         QCOMPARE(pages->selectedChild(), pages->root()->child(0));
         QCOMPARE(domIds(), indexIds);
         SetMessageService(std::move(previous));
+    }
+
+    void publishCommandOnTheSite()
+    {
+        // "Pu&blish..." opens the dialog on the open site: the page chosen there becomes the
+        // page being edited, and a name typed there is the site's, in the tree and to be saved.
+        TContentsTree *pages = panel().pagesTree();
+        const int last = pages->root()->childCount() - 1;
+        bool seen = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<TfrmPublish *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            seen = dialog->cbbPages->count() == last + 1;
+            dialog->rules().choosePage(last);
+            dialog->rules().editPageName(QStringLiteral("start"));
+            dialog->reject();
+        });
+        poll.start(20);
+        m_window->action(QStringLiteral("actFilePublish"))->trigger();
+        QVERIFY(seen);
+        QCOMPARE(m_window->document().page()->Name(), QStringLiteral("start"));
+        QCOMPARE(pages->root()->child(last)->text(0), QStringLiteral("start"));
+        QVERIFY(m_window->document().isModified());
     }
 
     void panelSettings()
