@@ -1,6 +1,7 @@
 // The "Site Contents" commands without a display: page names and their messages, page
 // sequences keeping the display order, element stacking and renames against the recording
 // fake of the surface, the "modified" rule and undo past a page rename.
+#include "../common/TestHome.h"
 #include "../editor/SurfaceFake.h"
 
 #include "PageView.h"
@@ -90,10 +91,7 @@ class TestContents : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("QUILLMARK_HOME", m_home.path().toUtf8());
-        ResetFolders();
-        SetupFolders();
-        MakeWorkFolder();
+        PrepareTestHome(m_home);
         auto messages = std::make_unique<TAnsweringMessages>();
         g_messages = messages.get();
         SetMessageService(std::move(messages));

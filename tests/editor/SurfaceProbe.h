@@ -1,23 +1,12 @@
 // Waiting on and reading the real editing surface from tests that run Qt WebEngine.
 #pragma once
 
+#include "../common/TestHome.h"
 #include "WebSurface.h"
 #include "cwHistoryManager.h"
 #include "dwWebPage.h"
-#include "gwFolders.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QtTest>
-
-// A private home and work folder for one test run; returns the work folder.
-inline QString PrepareTestHome(const QTemporaryDir &dir)
-{
-    qputenv("QUILLMARK_HOME", QDir(dir.path()).filePath("home").toUtf8());
-    ResetFolders();
-    SetupFolders();
-    return MakeWorkFolder();
-}
 
 inline bool WaitSurfaceIdle(TWebSurface &surface)
 {

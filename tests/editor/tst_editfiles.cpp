@@ -1,5 +1,6 @@
 // New, open, save, save as and close as the editing window runs them, with the dialogs and
 // message boxes answered by fakes.
+#include "../common/TestHome.h"
 #include "SurfaceFake.h"
 
 #include "FileCommands.h"
@@ -74,10 +75,7 @@ class TestEditFiles : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("QUILLMARK_HOME", QDir(m_dir.path()).filePath("home").toUtf8());
-        ResetFolders();
-        SetupFolders();
-        MakeWorkFolder();
+        PrepareTestHome(m_dir);
         auto messages = std::make_unique<TAnsweringMessages>();
         m_messages = messages.get();
         SetMessageService(std::move(messages));

@@ -1,5 +1,6 @@
 // The surface's decisions, run against the recording fake: mouse-down rules, band selection,
 // group marks, moves with snapping, resizes, keys, history steps and undo/redo enabling.
+#include "../common/TestHome.h"
 #include "SurfaceFake.h"
 
 #include "ContextMenuRules.h"
@@ -84,13 +85,7 @@ class TestSurface : public QObject
     QTemporaryDir m_home;
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("QUILLMARK_HOME", m_home.path().toUtf8());
-        ResetFolders();
-        SetupFolders();
-        MakeWorkFolder();
-    }
+    void initTestCase() { PrepareTestHome(m_home); }
     void cleanupTestCase() { DeleteWorkFolder(); }
 
     void mouseDown_data()

@@ -1,4 +1,5 @@
 #include "../common/RecordingMessages.h"
+#include "FakePublishPages.h"
 #include "FakePublishSource.h"
 #include "cwLocalPublish.h"
 #include "cwPasswordStore.h"
@@ -8,21 +9,6 @@
 #include <QtTest>
 
 namespace {
-
-class FakePages : public TPublishPages
-{
-public:
-    QStringList names {"index", "page2", "About"};
-    QStringList exts {"", ".htm", ""};
-    int currentPage = 1;
-    int count() const override { return int(names.size()); }
-    QString name(int i) const override { return names.at(i); }
-    QString ext(int i) const override { return exts.at(i); }
-    void setName(int i, const QString &n) override { names[i] = n; }
-    void setExt(int i, const QString &e) override { exts[i] = e; }
-    int current() const override { return currentPage; }
-    void setCurrent(int i) override { currentPage = i; }
-};
 
 TFTPSiteInfo site(const QString &name)
 {
@@ -94,7 +80,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[Alpha]\nHost=a\n[Beta]\nHost=b\nPort=2121\nRemoteFolder=www\nUserName=u\n");
         file.close();
-        FakePages pages;
+        FakePublishPages pages({"index", "page2", "About"}, {"", ".htm", ""}, 1);
         TPublishDialogRules rules;
         rules.Pages = &pages;
         TPublishOptions options;
@@ -201,7 +187,7 @@ private slots:
         QFETCH(QString, storedExt);
         QFETCH(bool, changed);
         QFETCH(int, messages);
-        FakePages pages;
+        FakePublishPages pages({"index", "page2", "About"}, {"", ".htm", ""}, 1);
         TPublishDialogRules rules;
         rules.Pages = &pages;
         rules.Options.SitePublish = false; // the box holds only the current page
@@ -219,7 +205,7 @@ private slots:
 
     void pageRangeClearsBackup()
     {
-        FakePages pages;
+        FakePublishPages pages({"index", "page2", "About"}, {"", ".htm", ""}, 1);
         TPublishDialogRules rules;
         rules.Pages = &pages;
         rules.setPageRange(false);

@@ -3,6 +3,7 @@
 // resuming from the failed file and closing, and "Publish" publishing into a folder.
 
 #include "../common/RecordingMessages.h"
+#include "FakePublishPages.h"
 #include "FakePublishSource.h"
 #include "FtpTestServer.h"
 #include "cwCurlFtpClient.h"
@@ -25,20 +26,6 @@
 #include <QtTest>
 
 namespace {
-
-class FakePages : public TPublishPages
-{
-public:
-    QStringList names {"index", "page2"};
-    QStringList exts {"", ""};
-    int count() const override { return int(names.size()); }
-    QString name(int i) const override { return names.at(i); }
-    QString ext(int i) const override { return exts.at(i); }
-    void setName(int i, const QString &n) override { names[i] = n; }
-    void setExt(int i, const QString &e) override { exts[i] = e; }
-    int current() const override { return 0; }
-    void setCurrent(int) override {}
-};
 
 TFTPSiteInfo profile(const QString &name)
 {
@@ -180,7 +167,7 @@ private slots:
 
     void publishIntoAFolder()
     {
-        FakePages pages;
+        FakePublishPages pages({"index", "page2"}, {"", ""}, 0);
         FakePublishSource source;
         QTemporaryDir target;
         TfrmPublish dialog(&pages, &source, "/home/someone/sites/demo.wss");
