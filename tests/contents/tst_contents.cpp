@@ -46,36 +46,9 @@ bool DisplayOrderHolds(const TPageCommands &pages, const TXMLWebSite &site)
 }
 
 // One page shown on the recording fake with the element commands on it.
-struct TBench
+struct TBench : TFakeSurfaceBench
 {
-    explicit TBench(const QStringList &layout)
-    {
-        doc.startBlankSite();
-        page = doc.page();
-        for (const QString &s : layout)
-            AddElement(*page, s);
-        host.document = &doc;
-        controller.setPage(page);
-        controller.setPageView(&pageView);
-        pageView.setPage(page);
-        pageView.clearPageView();
-        pageView.buildAll(false);
-    }
-    QStringList selected() const
-    {
-        QStringList out;
-        for (const TSelectObject &e : controller.selection().selected())
-            out << e.Id;
-        return out;
-    }
-    TEditDocument doc;
-    TXMLWebPage *page = nullptr;
-    TEditorSettings settings;
-    TRecordingSink sink;
-    TEditingView view{&sink};
-    TRecordingHost host;
-    TSurfaceController controller{view, host, settings};
-    TPageView pageView{view, settings, WorkFolder(), ComponentFolder()};
+    using TFakeSurfaceBench::TFakeSurfaceBench;
     TElementCommands elements{doc, controller, pageView};
 };
 

@@ -5,9 +5,12 @@
 
 #include "EditDocument.h"
 #include "EditingView.h"
+#include "EditorSettings.h"
+#include "PageView.h"
 #include "SurfaceController.h"
 #include "cwHistoryManager.h"
 #include "dwWebSite.h"
+#include "gwFolders.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -68,3 +71,40 @@ inline TXMLWebComponent *AddElement(TXMLWebPage &page, const QString &layout)
     page.AddComponent(std::move(e));
     return raw;
 }
+
+// One page of elements (each as AddElement describes it) shown on the recording fake, with the
+// controller and the page view working on it. `recordLoad` records the page's "Load Page" step.
+struct TFakeSurfaceBench
+{
+    explicit TFakeSurfaceBench(const QStringList &layout, bool recordLoad = false)
+    {
+        doc.startBlankSite();
+        page = doc.page();
+        for (const QString &s : layout)
+            AddElement(*page, s);
+        host.document = &doc;
+        if (recordLoad)
+            doc.recordChange(QStringLiteral("Load Page"));
+        controller.setPage(page);
+        controller.setPageView(&pageView);
+        pageView.setPage(page);
+        pageView.clearPageView();
+        pageView.buildAll(false);
+    }
+    QStringList selected() const
+    {
+        QStringList out;
+        for (const TSelectObject &e : controller.selection().selected())
+            out << e.Id;
+        return out;
+    }
+
+    TEditDocument doc;
+    TXMLWebPage *page = nullptr;
+    TEditorSettings settings;
+    TRecordingSink sink;
+    TEditingView view {&sink};
+    TRecordingHost host;
+    TSurfaceController controller {view, host, settings};
+    TPageView pageView {view, settings, WorkFolder(), ComponentFolder()};
+};

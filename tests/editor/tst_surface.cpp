@@ -13,21 +13,11 @@
 
 namespace {
 
-struct TBench
+struct TBench : TFakeSurfaceBench
 {
-    explicit TBench(const QStringList &specs)
+    explicit TBench(const QStringList &layout)
+        : TFakeSurfaceBench(layout, true)
     {
-        doc.startBlankSite();
-        page = doc.page();
-        for (const QString &s : specs)
-            AddElement(*page, s);
-        host.document = &doc;
-        doc.recordChange(QStringLiteral("Load Page"));
-        controller.setPage(page);
-        controller.setPageView(&pageView);
-        pageView.setPage(page);
-        pageView.clearPageView();
-        pageView.buildAll(false);
         TSurfaceMetrics m;
         m.clientWidth = 1000;
         m.clientHeight = 800;
@@ -37,13 +27,6 @@ struct TBench
     {
         for (const QString &id : ids)
             controller.selectOverlay(id);
-    }
-    QStringList selected() const
-    {
-        QStringList out;
-        for (const TSelectObject &e : controller.selection().selected())
-            out << e.Id;
-        return out;
     }
     QStringList partners() const
     {
@@ -61,15 +44,6 @@ struct TBench
     }
     QRect modelRect(const QString &id) const { return page->ComponentById(id)->BoundsRect(); }
     QRect viewRect(const QString &id) const { return view.item(id)->rect; }
-
-    TEditDocument doc;
-    TXMLWebPage *page = nullptr;
-    TEditorSettings settings;
-    TRecordingSink sink;
-    TEditingView view{&sink};
-    TRecordingHost host;
-    TSurfaceController controller{view, host, settings};
-    TPageView pageView{view, settings, WorkFolder(), ComponentFolder()};
 };
 
 const QStringList kLayout = {
