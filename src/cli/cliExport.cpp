@@ -23,17 +23,9 @@ static int RunExport(const QStringList &args)
     if (!CliSiteOutput::PrepareFolder(out))
         return ExitWriteFailed;
 
-    try {
-        SetupFolders();
-        MakeWorkFolder();
-    } catch (const EQuillError &error) {
-        CliErr(error.message());
+    if (!CliSiteOutput::StartWorkFolder())
         return ExitFailed;
-    }
-    struct WorkFolderGuard
-    {
-        ~WorkFolderGuard() { DeleteWorkFolder(); }
-    } guard;
+    CliSiteOutput::TWorkFolderGuard workFolder;
 
     TPublishRun run;
     run.settings = TPublishSettings::FromConfig();

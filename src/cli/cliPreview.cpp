@@ -22,16 +22,10 @@ static int RunPreview(const QStringList &args)
     const QString out = QDir(args.at(1)).absolutePath() + QLatin1Char('/');
     if (!CliSiteOutput::PrepareFolder(out))
         return ExitWriteFailed;
-    try {
-        SetupFolders();
-        // Previews and slide show lists stay in the work folder for the browser to read, so it
-        // is kept after the run.
-        if (WorkFolder().isEmpty())
-            MakeWorkFolder();
-    } catch (const EQuillError &error) {
-        CliErr(error.message());
+    // Previews and slide show lists stay in the work folder for the browser to read, so it is
+    // kept after the run.
+    if (!CliSiteOutput::StartWorkFolder(true))
         return ExitFailed;
-    }
     TPublishRun run;
     run.settings = TPublishSettings::FromConfig();
     TPublishRunScope scope(run);

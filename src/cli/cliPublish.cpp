@@ -181,17 +181,9 @@ int runPublish(const QStringList &argList)
         }
         site.SetCurrentPageIndex(page->GetPageAttr("pageindex").toInt());
     }
-    try {
-        SetupFolders();
-        MakeWorkFolder();
-    } catch (const EQuillError &error) {
-        CliErr(error.message());
+    if (!CliSiteOutput::StartWorkFolder())
         return ExitFailed;
-    }
-    struct WorkFolderGuard
-    {
-        ~WorkFolderGuard() { DeleteWorkFolder(); }
-    } guard;
+    CliSiteOutput::TWorkFolderGuard workFolder;
     const TPublishOptions options = LoadPublishOptions();
     try {
         return args.folder.isEmpty() ? publishToServer(site, args, options)

@@ -3,6 +3,7 @@
 #include "CliVerb.h"
 #include "dwWebSite.h"
 #include "gwErrors.h"
+#include "gwFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,6 +58,24 @@ TExportProgress ProgressPrinter()
             std::fputc('\n', stdout);
         std::fflush(stdout);
     };
+}
+
+bool StartWorkFolder(bool reuse)
+{
+    try {
+        SetupFolders();
+        if (!reuse || WorkFolder().isEmpty())
+            MakeWorkFolder();
+    } catch (const EQuillError &error) {
+        CliErr(error.message());
+        return false;
+    }
+    return true;
+}
+
+TWorkFolderGuard::~TWorkFolderGuard()
+{
+    DeleteWorkFolder();
 }
 
 } // namespace CliSiteOutput

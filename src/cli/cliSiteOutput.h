@@ -17,4 +17,16 @@ bool PrepareFolder(const QString &folder);
 // One line per page, or on a terminal during long runs a progress bar.
 TExportProgress ProgressPrinter();
 
+// The user folders and the run's work folder (an existing one is kept when `reuse`); false,
+// with the reason printed, when they cannot be made.
+bool StartWorkFolder(bool reuse = false);
+// Removes the run's work folder when the verb returns.
+struct TWorkFolderGuard
+{
+    TWorkFolderGuard() = default;
+    TWorkFolderGuard(const TWorkFolderGuard &) = delete;
+    TWorkFolderGuard &operator=(const TWorkFolderGuard &) = delete;
+    ~TWorkFolderGuard();
+};
+
 } // namespace CliSiteOutput
