@@ -1,4 +1,5 @@
 #include "../common/RecordingMessages.h"
+#include "../common/TestFiles.h"
 #include "gwCommonFunc.h"
 #include "gwErrors.h"
 #include "gwMessages.h"
@@ -20,12 +21,6 @@ struct MessageLog
     ~MessageLog() { SetMessageService(std::move(previous)); }
 };
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 } // namespace
 
 class TestCommonFunc : public QObject
@@ -270,7 +265,7 @@ private slots:
         for (int i = 0; i < size; ++i)
             bytes[i] = char(i * 7 + 3);
         const QString source = dir.filePath(QStringLiteral("in.bin"));
-        writeFile(source, bytes);
+        WriteTestFile(source, bytes);
         const QString text = FileToBase64Text(source);
         for (const QString &line : text.split(QStringLiteral("\r\n")))
             QVERIFY(line.size() <= 76);
@@ -308,9 +303,9 @@ private slots:
         QVERIFY(DirectoryExists(folder));
         QVERIFY(!FileExists(folder));
         QVERIFY(PathExists(folder));
-        writeFile(folder + QStringLiteral("/x.GIF"), "GIF89a");
-        writeFile(dir.filePath(QStringLiteral("a/y.gif")), "GIF89a");
-        writeFile(dir.filePath(QStringLiteral("a/z.png")), "png");
+        WriteTestFile(folder + QStringLiteral("/x.GIF"), "GIF89a");
+        WriteTestFile(dir.filePath(QStringLiteral("a/y.gif")), "GIF89a");
+        WriteTestFile(dir.filePath(QStringLiteral("a/z.png")), "png");
         QVERIFY(FileExists(dir.filePath(QStringLiteral("a/y.gif"))));
         QCOMPARE(FileSizeOf(dir.filePath(QStringLiteral("a/y.gif"))), qint64(6));
 
@@ -323,7 +318,7 @@ private slots:
 
         // A link inside the tree is removed, not followed.
         QTemporaryDir outside;
-        writeFile(outside.filePath(QStringLiteral("keep.txt")), "keep");
+        WriteTestFile(outside.filePath(QStringLiteral("keep.txt")), "keep");
         QVERIFY(QFile::link(outside.path(), folder + QStringLiteral("/link")));
         DeleteFolderTree(a);
         QVERIFY(!PathExists(a));

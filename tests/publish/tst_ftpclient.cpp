@@ -1,3 +1,4 @@
+#include "../common/TestFiles.h"
 #include "FtpTestServer.h"
 #include "cwCurlFtpClient.h"
 
@@ -16,19 +17,6 @@ int runRequest(TCurlFtpClient &client, const std::function<void()> &request, int
     if (!done.wait(timeoutMs))
         return -1;
     return done.first().at(1).toInt();
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 TFtpSettings settingsFor(const FtpTestServer &server)
@@ -89,9 +77,9 @@ private slots:
         for (int i = 0; i < 70000; ++i)
             binary.append(char(i % 251));
         binary.append("\r\n\n\r");
-        writeFile(local.filePath("logo.gif"), binary);
-        writeFile(local.filePath("index.html"), "<html>\r\n</html>\r\n");
-        writeFile(local.filePath("empty.txt"), "");
+        WriteTestFile(local.filePath("logo.gif"), binary);
+        WriteTestFile(local.filePath("index.html"), "<html>\r\n</html>\r\n");
+        WriteTestFile(local.filePath("empty.txt"), "");
 
         TCurlFtpClient client;
         QStringList lines;
@@ -126,10 +114,10 @@ private slots:
             != 0);
         QCOMPARE(runRequest(client, [&] { client.quit(); }), 0);
 
-        QCOMPARE(readAll(server.root() + "/first.gif"), binary);
-        QCOMPARE(readAll(server.root() + "/images/a b#?%41.gif"), binary);
-        QCOMPARE(readAll(server.root() + "/images/empty.txt"), QByteArray());
-        QCOMPARE(readAll(server.root() + "/index.html").replace("\r", ""),
+        QCOMPARE(ReadTestFile(server.root() + "/first.gif"), binary);
+        QCOMPARE(ReadTestFile(server.root() + "/images/a b#?%41.gif"), binary);
+        QCOMPARE(ReadTestFile(server.root() + "/images/empty.txt"), QByteArray());
+        QCOMPARE(ReadTestFile(server.root() + "/index.html").replace("\r", ""),
                  QByteArray("<html>\n</html>\n"));
         QCOMPARE(server.stores(),
                  QStringList({"STOR i first.gif", "STOR i images/a b#?%41.gif",
@@ -207,7 +195,7 @@ private slots:
         FtpTestServer::Options options;
         options.throttle = 20000;
         QVERIFY(server.start(options));
-        writeFile(local.filePath("big.bin"), QByteArray(4 << 20, 'x'));
+        WriteTestFile(local.filePath("big.bin"), QByteArray(4 << 20, 'x'));
         TCurlFtpClient client;
         client.setSettings(settingsFor(server));
         QCOMPARE(runRequest(client, [&] { client.open(); }), 0);

@@ -1,22 +1,10 @@
+#include "../common/TestFiles.h"
 #include "cwFtpSiteInfo.h"
 #include "cwPasswordStore.h"
 
 #include <QtTest>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 TFTPSiteInfo site(const QString &name, const QString &host)
 {
@@ -71,7 +59,7 @@ private slots:
         added.Passive = true;
         profiles.sites.append(added);
         QVERIFY(profiles.save());
-        QCOMPARE(readAll(path), readAll(QUILL_TEST_DATA_DIR "/Publish.golden.dat"));
+        QCOMPARE(ReadTestFile(path), ReadTestFile(QUILL_TEST_DATA_DIR "/Publish.golden.dat"));
         const QFile::Permissions permissions = QFileInfo(path).permissions();
         QVERIFY(permissions.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         QCOMPARE(int(permissions & 0x00ff), 0); // nothing for group and others
@@ -97,18 +85,18 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("Publish.dat");
         const QByteArray old = "[Old]\r\nHost=h\r\nPassword=pa ss=word\r\nPort=21\r\n";
-        writeFile(path, old);
+        WriteTestFile(path, old);
         TPublishProfiles profiles;
         QVERIFY(profiles.load(path));
         QCOMPARE(profiles.sites.at(0).Password, QString("pa ss=word"));
         if (keyring) {
             QCOMPARE(m_store->entries.value(TPublishProfiles::passwordKey("Old")),
                      QString("pa ss=word"));
-            QVERIFY(!readAll(path).contains("pa ss"));
-            QVERIFY(readAll(path).contains("Password=\n"));
+            QVERIFY(!ReadTestFile(path).contains("pa ss"));
+            QVERIFY(ReadTestFile(path).contains("Password=\n"));
         } else {
             // Nothing to move it to: the file stays as it was until the list is saved.
-            QCOMPARE(readAll(path), old);
+            QCOMPARE(ReadTestFile(path), old);
         }
     }
 

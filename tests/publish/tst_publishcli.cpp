@@ -1,6 +1,7 @@
 // quillmark-cli publish, run as a user runs it: into a folder and to a real FTP server on
 // 127.0.0.1, compared with what export writes for the same site.
 
+#include "../common/TestFiles.h"
 #include "FtpTestServer.h"
 
 #include <QDirIterator>
@@ -10,12 +11,6 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // Relative path -> bytes of every file under folder.
 QMap<QString, QByteArray> tree(const QString &folder)
 {
@@ -23,7 +18,7 @@ QMap<QString, QByteArray> tree(const QString &folder)
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), readAll(path));
+        files.insert(QDir(folder).relativeFilePath(path), ReadTestFile(path));
     }
     return files;
 }
@@ -104,7 +99,7 @@ private slots:
         QDir().mkpath(m_dir.filePath("site/demo.files"));
         for (const QString &name : QDir(demo + "/demo.files").entryList(QDir::Files))
             QVERIFY(QFile::copy(demo + "/demo.files/" + name, m_dir.filePath("site/demo.files/" + name)));
-        QByteArray text = readAll(demo + "/demo.wss");
+        QByteArray text = ReadTestFile(demo + "/demo.wss");
         QVERIFY(text.contains("<body title=\"About the club\""));
         text.replace("<body title=\"About the club\"",
                      "<body enableprotect=\"1\" protectpassword=\"Secret42\" title=\"About the club\"");

@@ -1,3 +1,4 @@
+#include "../common/TestFiles.h"
 #include "FakePublishSource.h"
 #include "FtpTestServer.h"
 #include "cwCurlFtpClient.h"
@@ -10,12 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // One publish run against a server, with the pieces a test wants to vary.
 struct RunFixture
@@ -122,14 +117,15 @@ private slots:
 
         const QString top = server.root() + (remoteFolder.isEmpty() ? "" : "/" + remoteFolder);
         const QString res = resourceDir.isEmpty() ? top : top + "/" + resourceDir;
-        QCOMPARE(readAll(res + "/logo.gif"), f.source.binary());
-        QCOMPARE(readAll(res + "/photo.jpg"), f.source.binary().left(3000));
-        QCOMPARE(readAll(res + "/empty.png"), QByteArray());
-        QCOMPARE(readAll(res + "/bg.png"), f.source.binary().left(777));
-        QCOMPARE(readAll(top + "/files/doc.pdf"), f.source.binary().left(5000));
-        QCOMPARE(readAll(top + "/files/photo.zip"), f.source.binary().left(3000));
-        QCOMPARE(readAll(top + "/demo.wss"), QByteArray("<site sitename=\"Demo\"><css/></site>"));
-        QCOMPARE(readAll(top + "/index.html").replace('\r', ""),
+        QCOMPARE(ReadTestFile(res + "/logo.gif"), f.source.binary());
+        QCOMPARE(ReadTestFile(res + "/photo.jpg"), f.source.binary().left(3000));
+        QCOMPARE(ReadTestFile(res + "/empty.png"), QByteArray());
+        QCOMPARE(ReadTestFile(res + "/bg.png"), f.source.binary().left(777));
+        QCOMPARE(ReadTestFile(top + "/files/doc.pdf"), f.source.binary().left(5000));
+        QCOMPARE(ReadTestFile(top + "/files/photo.zip"), f.source.binary().left(3000));
+        QCOMPARE(ReadTestFile(top + "/demo.wss"),
+                 QByteArray("<site sitename=\"Demo\"><css/></site>"));
+        QCOMPARE(ReadTestFile(top + "/index.html").replace('\r', ""),
                  QByteArray("<html>\n<body>index.html</body>\n</html>\n"));
         // Root files first (pages, then destination-2 files), the backup, resources,
         // the backup's resources, downloads in reverse list order; pages in text mode.
