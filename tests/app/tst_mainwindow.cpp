@@ -45,15 +45,16 @@ void writeAll(const QString &path, const QByteArray &bytes)
 // The grid as the page shows it, beside the visible area: [grid w, grid h, client w, client h].
 QList<int> gridAndClient(TWebSurface &surface)
 {
-    const QVariantList v = EvaluateOnSurface(
-                               surface,
-                               QStringLiteral("(() => { const g = document.getElementById('GRIDDIV');"
-                                              " const se = document.scrollingElement;"
-                                              " if (!g) return [0, 0, se.clientWidth, se.clientHeight];"
-                                              " const r = g.getBoundingClientRect();"
-                                              " return [Math.round(r.width), Math.round(r.height),"
-                                              " se.clientWidth, se.clientHeight]; })()"))
-                               .toList();
+    const QVariantList v
+        = EvaluateOnSurface(
+              surface,
+              QStringLiteral("(() => { const g = document.getElementById('GRIDDIV');"
+                             " const se = document.scrollingElement;"
+                             " if (!g) return [0, 0, se.clientWidth, se.clientHeight];"
+                             " const r = g.getBoundingClientRect();"
+                             " return [Math.round(r.width), Math.round(r.height),"
+                             " se.clientWidth, se.clientHeight]; })()"))
+              .toList();
     QList<int> out;
     for (const QVariant &x : v)
         out << x.toInt();
@@ -70,9 +71,8 @@ bool gridCoversView(TWebSurface &surface)
 bool mirrorGridCoversView(TWebSurface &surface)
 {
     const TViewMirror &m = surface.view().mirror();
-    return m.gridShown && m.metrics.clientWidth > 0
-           && m.gridSize.width() >= m.metrics.clientWidth
-           && m.gridSize.height() >= m.metrics.clientHeight;
+    return m.gridShown && m.metrics.clientWidth > 0 && m.gridSize.width() >= m.metrics.clientWidth
+        && m.gridSize.height() >= m.metrics.clientHeight;
 }
 
 // A keyring that answers slowly, as a real one may: every wait processes events, and a test
@@ -268,8 +268,9 @@ private slots:
             QSKIP("needs an X display (the suite runs under xvfb-run)");
         QTemporaryDir run;
         const QString project = run.filePath("rooted.wss");
-        writeAll(project, "<site sitename=\"Rooted\"><css/><page id=\"p1\" name=\"index\" "
-                          "pageindex=\"0\"><body/></page></site>");
+        writeAll(project,
+                 "<site sitename=\"Rooted\"><css/><page id=\"p1\" name=\"index\" "
+                 "pageindex=\"0\"><body/></page></site>");
         QProcess editor;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
@@ -283,13 +284,13 @@ private slots:
         // The caption names the project only once the surface has loaded and opened it.
         const auto windowOpen = [] {
             QProcess tree;
-            tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+            tree.start(QStringLiteral("xwininfo"),
+                       {QStringLiteral("-root"), QStringLiteral("-tree")});
             tree.waitForFinished(10000);
             return tree.readAllStandardOutput().contains("Quillmark V2 - [rooted");
         };
-        const bool opened = QTest::qWaitFor([&] {
-            return editor.state() != QProcess::Running || windowOpen();
-        }, 60000);
+        const bool opened = QTest::qWaitFor(
+            [&] { return editor.state() != QProcess::Running || windowOpen(); }, 60000);
         const bool running = editor.state() == QProcess::Running;
         editor.terminate();
         editor.waitForFinished(10000);
