@@ -18,6 +18,7 @@ TWrittenPages TSitePublishSource::writePages(const QString &folder, bool allPage
     if (allPages) {
         const TExportReport report
             = ExportSite(m_site, folder, resourceDir, files, false, downloadDir);
+        written.unmade = report.unmade;
         // Pages go up in site order.
         for (int i = 0; i < m_site.PageCount(); ++i) {
             const QString name = PageOutputName(*m_site.PageByIndex(i));
@@ -39,7 +40,7 @@ TWrittenPages TSitePublishSource::writePages(const QString &folder, bool allPage
     for (const TExportFile &file : files.Files())
         written.files.append({file.source, file.target, file.destination});
     written.activeContent = CurrentPublishRun().activeContent;
-    written.unmade = problems.Texts();
+    written.unmade += problems.Texts(); // the current page alone: written here
     return written;
 }
 

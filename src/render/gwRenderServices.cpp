@@ -6,6 +6,7 @@
 #include "dwWebComponent.h"
 #include "gwGifWriter.h"
 #include "gwPictureIO.h"
+#include "gwPictureLimits.h"
 #include "gwServices.h"
 
 #include <QFileInfo>
@@ -46,6 +47,7 @@ public:
     {
         if (size <= 0)
             return;
+        CheckPictureSize(size, size); // GridSize comes from a settings file
         QImage tile(size, size, QImage::Format_RGB32);
         tile.fill(Qt::white);
         const QRgb line = ColorRefToRgb(colour);

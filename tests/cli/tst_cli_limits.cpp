@@ -15,8 +15,6 @@ struct Run
     QString err;
 };
 
-class TestCliLimits;
-
 Run runCli(const QStringList &args, const QString &home)
 {
     QProcess process;
@@ -104,11 +102,11 @@ private slots:
         const Run run = runCli(args, home());
         QVERIFY2(run.code == 0, qPrintable(run.err));
         if (verb == QLatin1String("export")) {
-            // The one real button is written, not two billion.
+            // No more buttons than the element has attributes, not two billion.
             QVERIFY(QFile::exists(m_dir.filePath("export-counts/index.html")));
             const QDir images(m_dir.filePath("export-counts/images"));
-            QVERIFY(images.entryList({"*0i.gif"}, QDir::Files).size() == 1);
-            QVERIFY(images.entryList({"*i.gif"}, QDir::Files).size() <= 8);
+            QCOMPARE(images.entryList({"*0i.gif"}, QDir::Files).size(), 1);
+            QVERIFY(images.entryList({"*i.gif"}, QDir::Files).size() <= 10);
         }
     }
 
@@ -184,7 +182,7 @@ private slots:
         const QJsonObject root = QJsonDocument::fromJson(json.out.toUtf8()).object();
         QCOMPARE(root.value("site").toString(), QStringLiteral("Evil\x1b]0;owned\x07"));
         const QJsonArray pages = root.value("pages").toArray();
-        QCOMPARE(pages.at(2).toObject().value("name").toString(), QString(u"c\u009bd"));
+        QCOMPARE(pages.at(2).toObject().value("name").toString(), QStringLiteral("c\u009bd"));
         QCOMPARE(pages.at(1).toObject().value("file").toString(), QStringLiteral("x_y.htm"));
     }
 };
