@@ -127,6 +127,7 @@ private slots:
         qputenv("XDG_CACHE_HOME", m_dir.filePath("cache").toUtf8());
         qputenv("QUILLMARK_HOME", home().toUtf8());
         ResetFolders();
+        SetupFolders();
         ResetConfig();
         SetMessageService(std::make_unique<TRecordingMessages>(&m_messages));
         InstallRenderServices();
@@ -202,6 +203,7 @@ private slots:
             profiles.sites.append(site);
             QVERIFY(profiles.save());
         }
+        store->waitsInRead = 0; // the set-up's own reads
 
         auto main = std::make_unique<TfrmMain>(QString());
         TfrmEditMain *editor = main->editor();
@@ -224,9 +226,9 @@ private slots:
         editor->publishSite();
         watch.stop();
 
-        QCOMPARE(store->waitsInRead, 0);
         QCOMPARE(dialogShown, !closeDuringWait);
         QCOMPARE(editor->document().site() == nullptr, closeDuringWait);
+        QCOMPARE(store->waitsInRead, 0);
         main.reset();
         SetPasswordStore(std::move(previous));
     }
