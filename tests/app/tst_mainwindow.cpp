@@ -179,6 +179,44 @@ private slots:
         QCOMPARE(readAll(RecentUrlPath()), QByteArray("http://example.org/\r\n"));
     }
 
+    // Elements too large to draw open as placeholders that say why, at once; the rest of
+    // the page is drawn as usual.
+    void tooLargeElementsShowPlaceholders()
+    {
+        const QString project = m_dir.filePath("huge.wss");
+        writeAll(project,
+                 "<site sitename=\"Huge\"><css/><page id=\"p1\" name=\"index\" pageindex=\"0\">"
+                 "<body><Component id=\"shape\" type=\"10\" left=\"0\" top=\"0\" "
+                 "width=\"30000\" height=\"30000\" shapetype=\"1\" zorder=\"0\"/>"
+                 "<Component id=\"art\" type=\"19\" left=\"10\" top=\"10\" width=\"100\" "
+                 "height=\"50\" text=\"Hi\" fontname=\"Arial\" fontsize=\"40000\" zorder=\"1\"/>"
+                 "<Component id=\"nav\" type=\"5\" left=\"10\" top=\"100\" width=\"100\" "
+                 "height=\"50\" navwidth=\"30000\" navheight=\"20\" navcount=\"1\" "
+                 "navtext0=\"a\" zorder=\"2\"/>"
+                 "<Component id=\"ok\" type=\"11\" left=\"300\" top=\"10\" width=\"40\" "
+                 "height=\"20\" shapetype=\"2\" zorder=\"3\"/></body></page></site>");
+        auto main = std::make_unique<TfrmMain>(project);
+        TfrmEditMain *editor = main->editor();
+        QSignalSpy loaded(editor, &TfrmEditMain::pageViewLoaded);
+        main->show();
+        QVERIFY(loaded.wait(30000) || loaded.count() > 0);
+        const auto text = [editor](const char *id) {
+            return EvaluateOnSurface(editor->surface(),
+                                     QStringLiteral("document.getElementById('%1').innerText")
+                                         .arg(QLatin1String(id)))
+                .toString();
+        };
+        for (const char *id : {"shape", "art", "nav"})
+            QVERIFY2(text(id).contains(QLatin1String("8192")), id);
+        QVERIFY(!text("ok").contains(QLatin1String("8192")));
+        QCOMPARE(EvaluateOnSurface(editor->surface(),
+                                   QStringLiteral("document.getElementById('ok')"
+                                                  ".getElementsByTagName('img').length"))
+                     .toInt(),
+                 1);
+        main.reset();
+    }
+
     // The keyring is asked before the Publish dialog exists. When the site is closed during
     // the wait, no dialog opens on it; when it stays, the dialog opens without waiting again.
     void publishAsksTheKeyringFirst_data()
