@@ -90,6 +90,7 @@ void WritePlaceholders(TPictureServices *pictures, TXMLWebComponent &c, const QS
             break;
         }
     } catch (const EQuillError &) {
+        // Already reported; the page then shows a missing picture.
     }
 }
 

@@ -251,6 +251,7 @@ bool TRichTextServicesImpl::RenderTextPicture(TXMLWebComponent &element, const Q
             try {
                 pictures->MakePlaceholderGif(target);
             } catch (const EQuillError &) {
+                // Already reported; the page then shows a missing picture, as before.
             }
         }
     }
