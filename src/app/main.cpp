@@ -6,14 +6,22 @@
 #include "gwFolders.h"
 #include "gwMessages.h"
 #include "gwRenderServices.h"
+#include "gwStartup.h"
 #include "wEditorText.h"
 #include "wMain.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <unistd.h>
+
 int main(int argc, char *argv[])
 {
     EnsureRuntimeFolder();
+    // Before anything starts the web engine.
+    const QString sandboxNote = PrepareWebEngineSandbox(::geteuid());
+    if (!sandboxNote.isEmpty())
+        std::fprintf(stderr, "%s\n", sandboxNote.toLocal8Bit().constData());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     SetMessageService(std::make_unique<TQtMessageService>());
@@ -42,6 +50,8 @@ int main(int argc, char *argv[])
         data.reset();
         return result;
     } catch (const EQuillError &e) {
+        // Said on stderr as well: a start that fails must never end without a word.
+        std::fprintf(stderr, "quillmark: %s\n", e.message().toLocal8Bit().constData());
         ShowMessageBox(e.message());
         return 1;
     }

@@ -1,6 +1,5 @@
 #include "wMain.h"
 
-#include "cwMruManager.h"
 #include "gwConfig.h"
 #include "gwErrors.h"
 #include "gwFolders.h"
@@ -8,14 +7,13 @@
 
 #include <QCloseEvent>
 
+#include <cstdio>
+
 TfrmMain::TfrmMain(const QString &file)
 {
     setObjectName(QStringLiteral("frmMain"));
-    SetupFolders();
-    m_recentFiles = std::make_unique<TMRUManager>(20);
-    m_recentFiles->LoadEntries(RecentFilePath());
-    m_recentUrls = std::make_unique<TMRUManager>(20);
-    m_recentUrls->LoadEntries(RecentUrlPath());
+    // Folders (killed runs' work folders go), recent lists, settings, upload text list.
+    m_session.Start();
 
     const TConfig &c = Config();
     m_settings.showGrid = c.ShowGrid;
@@ -36,9 +34,9 @@ TfrmMain::TfrmMain(const QString &file)
     m_editor->setWindowFlags(Qt::Widget);
     m_editor->files().openPath = c.OpenPath;
     m_editor->files().savePath = c.SavePath;
-    m_editor->recentEntries = [this] { return m_recentFiles->Entries(); };
-    m_editor->addRecent = [this](const QString &f) { m_recentFiles->AddEntry(f); };
-    m_editor->removeRecent = [this](const QString &f) { m_recentFiles->RemoveEntry(f); };
+    m_editor->recentEntries = [this] { return m_session.RecentFiles.Entries(); };
+    m_editor->addRecent = [this](const QString &f) { m_session.RecentFiles.AddEntry(f); };
+    m_editor->removeRecent = [this](const QString &f) { m_session.RecentFiles.RemoveEntry(f); };
     m_editor->startWith(file);
     setCentralWidget(m_editor);
     connect(m_editor, &QWidget::windowTitleChanged, this, [this](const QString &title) {
@@ -69,10 +67,13 @@ TfrmMain::~TfrmMain()
     }
     delete m_editor; // the surface and its files go before the work folder
     m_editor = nullptr;
-    SaveConfig();
-    m_recentFiles->SaveEntries();
-    m_recentUrls->SaveEntries();
-    DeleteWorkFolder();
+    if (!m_session.Finish()) {
+        // No window is left to show it in; the old files stay as they were.
+        std::fprintf(stderr, "quillmark: %s\n",
+                     qPrintable(QStringLiteral("The settings or the recent lists could not be "
+                                               "written to %1")
+                                    .arg(UserFolder())));
+    }
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)

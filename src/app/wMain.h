@@ -1,17 +1,15 @@
 #pragma once
 
 #include "EditorSettings.h"
+#include "gwSession.h"
 
 #include <QMainWindow>
 
-#include <memory>
-
-class TMRUManager;
 class TfrmEditMain;
 
-// The frame window of the run: makes the folders, reads the settings and the recent lists,
-// hosts the one editing window, and at the end writes the settings back and removes the
-// run's work folder.
+// The frame window of the run: starts the run's session (folders, settings, recent lists),
+// hosts the one editing window, and when destroyed writes the settings and the recent lists
+// back and removes the run's work folder (TAppSession::Finish).
 class TfrmMain : public QMainWindow
 {
     Q_OBJECT
@@ -21,13 +19,13 @@ public:
     ~TfrmMain() override;
 
     TfrmEditMain *editor() const { return m_editor; }
+    TAppSession &session() { return m_session; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    TAppSession m_session;
     TEditorSettings m_settings;
-    std::unique_ptr<TMRUManager> m_recentFiles;
-    std::unique_ptr<TMRUManager> m_recentUrls;
     TfrmEditMain *m_editor = nullptr;
 };

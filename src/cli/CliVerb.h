@@ -10,7 +10,7 @@
 struct CliVerb
 {
     QString name;
-    QString synopsis;    // "info SITE.wss [--json]"
+    QString synopsis; // "info SITE.wss [--json]"
     QString description; // one line
     // Runs the verb with the arguments after its name; returns the process exit code.
     std::function<int(const QStringList &args)> run;
@@ -35,3 +35,11 @@ struct CliVerbRegistration
 // Writes text and a line end to stdout or stderr.
 void CliOut(const QString &text);
 void CliErr(const QString &text);
+
+// text with its control characters written as escapes ("\n", "\t", "\x1b" ...). Names and
+// paths from a project go through it before they reach a terminal, so that a crafted name
+// cannot recolour, retitle or clear it.
+QString CliShown(const QString &text);
+// The same for JSON text: the control characters JSON leaves raw (U+007F to U+009F) as
+// "\u00XX" escapes.
+QString CliShownJson(const QString &json);

@@ -43,7 +43,8 @@ static int RunExport(const QStringList &args)
         return ExitFailed;
     }
     if (CurrentPublishRun().activeContent && run.settings.enableIEAcFix) {
-        const QString script = run.settings.componentFolder + QLatin1String("JavaScripts/ac_activex.js");
+        const QString script
+            = run.settings.componentFolder + QLatin1String("JavaScripts/ac_activex.js");
         const QString problem = CopyExportFile(script, out + QLatin1String("ac_activex.js"));
         if (problem.isEmpty())
             ++report.copied;
@@ -53,16 +54,18 @@ static int RunExport(const QStringList &args)
             report.failed.append(script + QLatin1String(": ") + problem);
     }
     for (const QString &source : report.missing)
-        CliErr(QStringLiteral("missing: %1").arg(source));
+        CliErr(QStringLiteral("missing: %1").arg(CliShown(source)));
     for (const QString &failure : report.failed)
-        CliErr(QStringLiteral("copy failed: %1").arg(failure));
-    CliOut(QStringLiteral("%1 pages written to %2; %3 files copied, %4 files missing, %5 copies failed")
+        CliErr(QStringLiteral("copy failed: %1").arg(CliShown(failure)));
+    CliOut(QStringLiteral(
+               "%1 pages written to %2; %3 files copied, %4 files missing, %5 copies failed")
                .arg(report.pages.size())
                .arg(out)
                .arg(report.copied)
                .arg(report.missing.size())
                .arg(report.failed.size()));
-    return report.failed.isEmpty() ? ExitOk : ExitWriteFailed;
+    const bool pictures = CliSiteOutput::ReportUnmade(report.unmade);
+    return report.failed.isEmpty() && pictures ? ExitOk : ExitWriteFailed;
 }
 
 static CliVerbRegistration registration({

@@ -2,6 +2,7 @@
 
 #include "CliVerb.h"
 
+#include "cwExportSite.h"
 #include "dwWebSite.h"
 #include "gwErrors.h"
 #include "gwMessages.h"
@@ -39,6 +40,17 @@ std::vector<TXMLWebPage *> pagesInDisplayOrder(const TXMLWebSite &site)
         return a->PageIndex() < b->PageIndex();
     });
     return pages;
+}
+
+// The file name export writes each page under. Export alone decides it (a clean name, and
+// names that meet in one folder made unique), so it is asked rather than the page's own name
+// repeated here.
+QHash<const TXMLWebPage *, QString> writtenFileNames(const TXMLWebSite &site)
+{
+    QHash<const TXMLWebPage *, QString> names;
+    for (int i = 0; i < site.PageCount(); ++i)
+        names.insert(site.Pages(i), PageOutputName(*site.Pages(i)));
+    return names;
 }
 
 int runInfo(const QStringList &args)
@@ -82,30 +94,33 @@ int runInfo(const QStringList &args)
                                        "editor to import it into a site.")
                             .arg(path);
         for (const QString &message : messages)
-            CliErr(message);
+            CliErr(CliShown(message));
         return ExitLoadFailed;
     }
 
     const std::vector<TXMLWebPage *> pages = pagesInDisplayOrder(site);
+    const QHash<const TXMLWebPage *, QString> files = writtenFileNames(site);
     if (json) {
         QJsonArray list;
         for (const TXMLWebPage *page : pages) {
             list.append(QJsonObject {{"pageindex", page->PageIndex()},
                                      {"id", page->Id()},
                                      {"name", page->Name()},
-                                     {"file", page->FileName()},
+                                     {"file", files.value(page)},
                                      {"elements", page->ComponentCount()}});
         }
         const QJsonObject root {{"site", site.SiteName()}, {"pages", list}};
-        CliOut(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)).trimmed());
+        CliOut(CliShownJson(
+            QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)).trimmed()));
         return ExitOk;
     }
 
-    CliOut(QStringLiteral("Site: %1 (%2 pages)").arg(site.SiteName()).arg(pages.size()));
+    // Every text from the project is shown escaped: a name is data, never terminal commands.
+    CliOut(QStringLiteral("Site: %1 (%2 pages)").arg(CliShown(site.SiteName())).arg(pages.size()));
     int nameWidth = 4, fileWidth = 4;
     for (const TXMLWebPage *page : pages) {
-        nameWidth = std::max(nameWidth, int(page->Name().size()));
-        fileWidth = std::max(fileWidth, int(page->FileName().size()));
+        nameWidth = std::max(nameWidth, int(CliShown(page->Name()).size()));
+        fileWidth = std::max(fileWidth, int(CliShown(files.value(page)).size()));
     }
     CliOut(QStringLiteral("%1  %2  %3  %4")
                .arg(QStringLiteral("index"), 5)
@@ -115,8 +130,8 @@ int runInfo(const QStringList &args)
     for (const TXMLWebPage *page : pages) {
         CliOut(QStringLiteral("%1  %2  %3  %4")
                    .arg(page->PageIndex(), 5)
-                   .arg(page->Name(), -nameWidth)
-                   .arg(page->FileName(), -fileWidth)
+                   .arg(CliShown(page->Name()), -nameWidth)
+                   .arg(CliShown(files.value(page)), -fileWidth)
                    .arg(page->ComponentCount(), 8));
     }
     return ExitOk;

@@ -32,6 +32,8 @@ static int RunPreview(const QStringList &args)
     try {
         const TExportReport report = PreviewSite(site, out, CliSiteOutput::ProgressPrinter());
         CliOut(QStringLiteral("%1 pages written to %2").arg(report.pages.size()).arg(out));
+        if (!CliSiteOutput::ReportUnmade(report.unmade))
+            return ExitWriteFailed;
     } catch (const EExportWriteError &error) {
         CliErr(error.message());
         return ExitWriteFailed;
@@ -45,6 +47,7 @@ static int RunPreview(const QStringList &args)
 static CliVerbRegistration registration({
     QStringLiteral("preview"),
     QStringLiteral("preview SITE.wss OUTDIR"),
-    QStringLiteral("writes every page in preview mode into OUTDIR; local files stay where they are"),
+    QStringLiteral(
+        "writes every page in preview mode into OUTDIR; local files stay where they are"),
     RunPreview,
 });

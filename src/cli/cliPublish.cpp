@@ -75,7 +75,7 @@ void showProgress(const TPublishEngine &engine, const QString &line, bool termin
 {
     if (!terminal) {
         if (!line.isNull())
-            CliOut(line);
+            CliOut(CliShown(line));
         return;
     }
     const int width = 40;
@@ -136,10 +136,11 @@ int publishToServer(TXMLWebSite &site, const Arguments &args, const TPublishOpti
     if (terminal)
         std::fputc('\n', stdout);
     if (completed)
-        return ExitOk;
+        return CliSiteOutput::ReportUnmade(engine.UnmadePictures) ? ExitOk : ExitWriteFailed;
     // The reason is the last line before the empty one and "Publishing Failed ! ".
     const QStringList &log = engine.log;
-    CliErr(log.size() >= 3 ? log.at(log.size() - 3) : QStringLiteral("Publishing Failed ! "));
+    CliErr(CliShown(log.size() >= 3 ? log.at(log.size() - 3)
+                                    : QStringLiteral("Publishing Failed ! ")));
     return ExitFailed;
 }
 
@@ -160,7 +161,7 @@ int publishToFolder(TXMLWebSite &site, const Arguments &args, const TPublishOpti
     if (!local.run())
         return ExitFailed;
     CliOut(QStringLiteral("Published into %1").arg(local.Folder));
-    return ExitOk;
+    return CliSiteOutput::ReportUnmade(local.UnmadePictures) ? ExitOk : ExitWriteFailed;
 }
 
 int runPublish(const QStringList &argList)
@@ -189,7 +190,7 @@ int runPublish(const QStringList &argList)
         return args.folder.isEmpty() ? publishToServer(site, args, options)
                                      : publishToFolder(site, args, options);
     } catch (const EQuillError &error) {
-        CliErr(error.message());
+        CliErr(CliShown(error.message()));
         return ExitFailed;
     }
 }

@@ -22,7 +22,7 @@ bool LoadSite(TXMLWebSite &site, const QString &path)
         CliErr(QStringLiteral("%1 is a first-version page file; open it in Quillmark to import it")
                    .arg(path));
     } catch (const EQuillError &error) {
-        CliErr(QStringLiteral("%1: %2").arg(path, error.message()));
+        CliErr(QStringLiteral("%1: %2").arg(CliShown(path), CliShown(error.message())));
     }
     return false;
 }
@@ -36,7 +36,8 @@ bool PrepareFolder(const QString &folder)
     // Ask the file system rather than the permission bits: root, ACLs and read-only mounts.
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".quillmark-XXXXXX")));
     if (!probe.open()) {
-        CliErr(QStringLiteral("Cannot write into the folder %1: %2").arg(folder, probe.errorString()));
+        CliErr(
+            QStringLiteral("Cannot write into the folder %1: %2").arg(folder, probe.errorString()));
         return false;
     }
     return true;
@@ -58,6 +59,16 @@ TExportProgress ProgressPrinter()
             std::fputc('\n', stdout);
         std::fflush(stdout);
     };
+}
+
+bool ReportUnmade(const QStringList &unmade)
+{
+    for (const QString &problem : unmade)
+        CliErr(QStringLiteral("picture not made: %1").arg(CliShown(problem)));
+    if (!unmade.isEmpty())
+        CliErr(QStringLiteral("%1 pictures could not be made; placeholders stand in their place")
+                   .arg(unmade.size()));
+    return unmade.isEmpty();
 }
 
 bool StartWorkFolder(bool reuse)

@@ -16,6 +16,10 @@ bool LoadSite(TXMLWebSite &site, const QString &path);
 bool PrepareFolder(const QString &folder);
 // One line per page, or on a terminal during long runs a progress bar.
 TExportProgress ProgressPrinter();
+// Prints one line per picture a page refers to that could not be made (a placeholder stands
+// in); true when there is none. The verbs then exit with ExitWriteFailed, after writing
+// everything else.
+bool ReportUnmade(const QStringList &unmade);
 
 // The user folders and the run's work folder (an existing one is kept when `reuse`); false,
 // with the reason printed, when they cannot be made.

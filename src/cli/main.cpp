@@ -26,6 +26,46 @@ void CliErr(const QString &text)
     std::fputc('\n', stderr);
 }
 
+QString CliShown(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Control) {
+            shown += c;
+            continue;
+        }
+        switch (c.unicode()) {
+        case '\n':
+            shown += QLatin1String("\\n");
+            break;
+        case '\r':
+            shown += QLatin1String("\\r");
+            break;
+        case '\t':
+            shown += QLatin1String("\\t");
+            break;
+        default:
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            break;
+        }
+    }
+    return shown;
+}
+
+QString CliShownJson(const QString &json)
+{
+    QString shown;
+    shown.reserve(json.size());
+    for (const QChar c : json) {
+        if (c.category() == QChar::Other_Control && c.unicode() >= 0x7f)
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 static void printHelp()
 {
     CliOut(QStringLiteral("Usage: quillmark-cli VERB [ARGUMENTS]\n\n"
@@ -59,6 +99,7 @@ int main(int argc, char **argv)
         if (verb.name == name)
             return verb.run(args);
     }
-    CliErr(QStringLiteral("quillmark-cli: unknown verb \"%1\"; see quillmark-cli --help").arg(name));
+    CliErr(
+        QStringLiteral("quillmark-cli: unknown verb \"%1\"; see quillmark-cli --help").arg(name));
     return ExitUsage;
 }

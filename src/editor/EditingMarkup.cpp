@@ -1,5 +1,6 @@
 #include "EditingMarkup.h"
 
+#include "dwNumberedAttrs.h"
 #include "dwWebComponent.h"
 
 #include <QRegularExpression>
@@ -11,12 +12,23 @@ QString EscapeHtml(const QString &text)
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\'': out += QLatin1String("&#39;"); break;
-        default: out += c;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\'':
+            out += QLatin1String("&#39;");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -35,8 +47,8 @@ QString LocalFileUrl(const QString &path)
 
 QString BorderStyleName(int borderStyle)
 {
-    static const char *const names[] = {"none",  "solid", "double",       "groove",
-                                        "ridge", "inset", "window-inset", "outset"};
+    static const char *const names[]
+        = {"none", "solid", "double", "groove", "ridge", "inset", "window-inset", "outset"};
     return borderStyle >= 0 && borderStyle < 8 ? QString::fromLatin1(names[borderStyle])
                                                : QStringLiteral("none");
 }
@@ -75,13 +87,14 @@ QString Icon(const QString &folder, const char *file)
 
 QString FileNamePart(const QString &src)
 {
-    const qsizetype cut = std::max({src.lastIndexOf(QLatin1Char('/')), src.lastIndexOf(QLatin1Char('\\')),
-                                    src.lastIndexOf(QLatin1Char(':'))});
+    const qsizetype cut
+        = std::max({src.lastIndexOf(QLatin1Char('/')), src.lastIndexOf(QLatin1Char('\\')),
+                    src.lastIndexOf(QLatin1Char(':'))});
     return src.mid(cut + 1);
 }
 
-const QString kFramedBox = QStringLiteral(
-    "<TABLE BORDER=1 CELLSPACING=0 CELLPADDING=0 WIDTH=100% Height=100%>");
+const QString kFramedBox
+    = QStringLiteral("<TABLE BORDER=1 CELLSPACING=0 CELLPADDING=0 WIDTH=100% Height=100%>");
 
 QString ShapeMarkup(const TXMLWebComponent &e)
 {
@@ -100,13 +113,15 @@ QString ShapeMarkup(const TXMLWebComponent &e)
 
 QString NavMarkup(const TXMLWebComponent &e)
 {
-    const int count = e.GetInt("navcount");
+    const int count = TNumberedAttrs(e, "navcount", {}).Count();
     const bool across = e.GetInt("navstyle") == 0;
     const QString preview = e.GetAttr("preview");
+    const int stepAcross = e.GetInt("navwidth") + e.GetInt("navspace");
+    const int stepDown = e.GetInt("navheight") + e.GetInt("navspace");
     QString out;
     for (int i = 0; i < count; ++i) {
-        const int left = across ? (e.GetInt("navwidth") + e.GetInt("navspace")) * i : 0;
-        const int top = across ? 0 : (e.GetInt("navheight") + e.GetInt("navspace")) * i;
+        const int left = across ? stepAcross * i : 0;
+        const int top = across ? 0 : stepDown * i;
         out += QStringLiteral("<div style=\"position:absolute; left:%1px; top:%2px;\">"
                               "<img border=\"0\" src=%3></div>")
                    .arg(left)
@@ -125,22 +140,24 @@ QString MarqueeMarkup(const TXMLWebComponent &e)
             out += QLatin1Char(' ') + QLatin1String(name) + QLatin1Char('=') + Bare(v);
     }
     return out + QStringLiteral(" width=100% height=100%>") + e.HtmlCode()
-           + QStringLiteral("</marquee>");
+        + QStringLiteral("</marquee>");
 }
 
 QString ScriptMarkup(const TXMLWebComponent &e)
 {
     const int parser = e.GetInt("jspaser");
     if (parser == 4)
-        return QStringLiteral("<img width=100% height=100% src=%1>").arg(Src(e.GetAttr("jspreview")));
+        return QStringLiteral("<img width=100% height=100% src=%1>")
+            .arg(Src(e.GetAttr("jspreview")));
     if (parser != 5)
         return QStringLiteral("<img src=%1>").arg(Src(e.GetAttr("previewfile")));
     const QStringList files = e.GetAttr("files").split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (files.isEmpty())
         return {};
     const bool across = e.GetInt("direction") > 1;
-    QString out = QStringLiteral("<table BORDER=0 CELLSPACING=0 CELLPADDING=0 WIDTH=100% Height=100%>"
-                                 "<TR><TD valign=\"middle\" align=\"center\">");
+    QString out
+        = QStringLiteral("<table BORDER=0 CELLSPACING=0 CELLPADDING=0 WIDTH=100% Height=100%>"
+                         "<TR><TD valign=\"middle\" align=\"center\">");
     for (const QString &f : files) {
         out += QStringLiteral("<img border=\"0\" src=%1").arg(Src(f.trimmed()));
         out += across ? QStringLiteral(" hspace=\"5\">") : QStringLiteral(" vspace=\"5\"><br>\n");
@@ -165,9 +182,11 @@ QString LineMarkup(const TXMLWebComponent &e)
 QString FormMarkup(const TXMLWebComponent &e, const QString &icons)
 {
     const QString value = e.GetAttr("formvalue");
-    const QString valuePart = value.isEmpty() ? QString() : QStringLiteral(" value=") + Quoted(value);
+    const QString valuePart
+        = value.isEmpty() ? QString() : QStringLiteral(" value=") + Quoted(value);
     switch (e.GetInt("formtype")) {
-    case 1: return QStringLiteral("<img src=%1>").arg(Icon(icons, "form.gif"));
+    case 1:
+        return QStringLiteral("<img src=%1>").arg(Icon(icons, "form.gif"));
     case 2: {
         static const char *const types[] = {"button", "submit", "reset"};
         const int t = e.GetInt("buttontype");
@@ -179,11 +198,14 @@ QString FormMarkup(const TXMLWebComponent &e, const QString &icons)
         const int t = e.GetInt("inputtype");
         const QString type = QString::fromLatin1(t >= 0 && t < 3 ? types[t] : types[0]);
         const int maxLength = e.GetInt("maxlength");
-        const QString maxPart = maxLength ? QStringLiteral(" maxlength=%1").arg(maxLength) : QString();
-        return QStringLiteral("<input type=%1%2%3 style=\"width:100%\">").arg(Quoted(type), valuePart, maxPart);
+        const QString maxPart
+            = maxLength ? QStringLiteral(" maxlength=%1").arg(maxLength) : QString();
+        return QStringLiteral("<input type=%1%2%3 style=\"width:100%\">")
+            .arg(Quoted(type), valuePart, maxPart);
     }
     case 4:
-        return QStringLiteral("<textarea style=\"width:100%;height:100%\">%1</textarea>").arg(EscapeHtml(value));
+        return QStringLiteral("<textarea style=\"width:100%;height:100%\">%1</textarea>")
+            .arg(EscapeHtml(value));
     case 5:
         return QStringLiteral("<input type=\"checkbox\"%1>")
             .arg(e.GetInt("checked") > 0 ? QStringLiteral(" checked") : QString());
@@ -191,8 +213,10 @@ QString FormMarkup(const TXMLWebComponent &e, const QString &icons)
         return QStringLiteral("<input type=\"radio\"%1>")
             .arg(e.GetInt("radiostate") > 0 ? QStringLiteral(" checked") : QString());
     case 7:
-        return QStringLiteral("<img width=100% height=100% src=%1>").arg(Src(e.GetAttr("previewfile")));
-    case 8: return QStringLiteral("<img src=%1>").arg(Icon(icons, "hidden.gif"));
+        return QStringLiteral("<img width=100% height=100% src=%1>")
+            .arg(Src(e.GetAttr("previewfile")));
+    case 8:
+        return QStringLiteral("<img src=%1>").arg(Icon(icons, "hidden.gif"));
     case 9:
         return QStringLiteral("<table width=100% height=21 CELLSPACING=0 CELLPADDING=0 "
                               "style=\"position:relative;top:1;\"><TR><TD align=right style=\""
@@ -200,19 +224,21 @@ QString FormMarkup(const TXMLWebComponent &e, const QString &icons)
                               "border-top:2px solid gray;border-bottom:1px solid silver;\">"
                               "<img src=%1></td></tr></table>")
             .arg(Icon(icons, "arrow.jpg"));
-    default: return {};
+    default:
+        return {};
     }
 }
 
 QString EmbedMarkup(const TXMLWebComponent &e, const QString &icons)
 {
-    static const char *const files[] = {nullptr, "audio.gif", "mplayer.gif", "real.gif", "qtime.gif"};
+    static const char *const files[]
+        = {nullptr, "audio.gif", "mplayer.gif", "real.gif", "qtime.gif"};
     const int t = e.GetInt("embedtype");
-    const QString icon = t == 0 ? QStringLiteral("\"\"")
-                                : Icon(icons, t > 0 && t < 5 ? files[t] : "html.gif");
+    const QString icon
+        = t == 0 ? QStringLiteral("\"\"") : Icon(icons, t > 0 && t < 5 ? files[t] : "html.gif");
     return kFramedBox
-           + QStringLiteral("<TR><TD align=center valign=center><img src=%1> %2</TD></TR></TABLE>")
-                 .arg(icon, EscapeHtml(FileNamePart(e.GetAttr("src"))));
+        + QStringLiteral("<TR><TD align=center valign=center><img src=%1> %2</TD></TR></TABLE>")
+              .arg(icon, EscapeHtml(FileNamePart(e.GetAttr("src"))));
 }
 
 } // namespace
@@ -221,31 +247,46 @@ QString EditingMarkup(const TXMLWebComponent &e, const QString &componentFolder)
 {
     switch (e.Kind()) {
     case ctText:
-    case ctTable: return e.HtmlCode();
+    case ctTable:
+        return e.HtmlCode();
     case ctImage:
     case ctFlash:
     case ctRollImg:
-        return QStringLiteral("<img width=100% height=100% src=%1>").arg(Src(e.GetAttr("previewfile")));
-    case ctShape: return ShapeMarkup(e);
-    case ctNav: return NavMarkup(e);
-    case ctMarquee: return MarqueeMarkup(e);
-    case ctJs: return ScriptMarkup(e);
-    case ctHr: return LineMarkup(e);
+        return QStringLiteral("<img width=100% height=100% src=%1>")
+            .arg(Src(e.GetAttr("previewfile")));
+    case ctShape:
+        return ShapeMarkup(e);
+    case ctNav:
+        return NavMarkup(e);
+    case ctMarquee:
+        return MarqueeMarkup(e);
+    case ctJs:
+        return ScriptMarkup(e);
+    case ctHr:
+        return LineMarkup(e);
     case ctRoundRect:
     case ctEllipse:
-    case ctArt: return QStringLiteral("<img border=0 src=%1>").arg(Src(e.GetAttr("previewfile")));
+    case ctArt:
+        return QStringLiteral("<img border=0 src=%1>").arg(Src(e.GetAttr("previewfile")));
     case ctHtml:
     case ctIFrame:
-        return kFramedBox + QStringLiteral("<TR><TD height=25 align=center>%1</TD></TR></TD></TR></TABLE>")
-                                .arg(EscapeHtml(e.Id()));
-    case ctForm: return FormMarkup(e, componentFolder);
-    case ctBookmark: return QStringLiteral("<img src=%1>").arg(Icon(componentFolder, "mark.gif"));
-    case ctEmbed: return EmbedMarkup(e, componentFolder);
+        return kFramedBox
+            + QStringLiteral("<TR><TD height=25 align=center>%1</TD></TR></TD></TR></TABLE>")
+                  .arg(EscapeHtml(e.Id()));
+    case ctForm:
+        return FormMarkup(e, componentFolder);
+    case ctBookmark:
+        return QStringLiteral("<img src=%1>").arg(Icon(componentFolder, "mark.gif"));
+    case ctEmbed:
+        return EmbedMarkup(e, componentFolder);
     case ctPublishFile:
         return kFramedBox
-               + QStringLiteral("<TR><TD height=25 align=center valign=middle>Publish File</TD></TR></TD></TR></TABLE>");
+            + QStringLiteral("<TR><TD height=25 align=center valign=middle>Publish "
+                             "File</TD></TR></TD></TR></TABLE>");
     case ctSlideShow:
-        return QStringLiteral("<img width=100% height=100% border=0 src=%1>").arg(Src(e.GetAttr("previewfile")));
-    default: return {};
+        return QStringLiteral("<img width=100% height=100% border=0 src=%1>")
+            .arg(Src(e.GetAttr("previewfile")));
+    default:
+        return {};
     }
 }

@@ -2,11 +2,10 @@
 
 QString SurfaceShellHtml()
 {
-    return QStringLiteral(
-        "<html><head><meta charset=\"utf-8\"><style>\n"
-        "body{margin:0;cursor:default}\n"
-        ".SBCOMPONENT,.COMPARTNER{box-sizing:border-box}\n"
-        "</style></head><body></body></html>\n");
+    return QStringLiteral("<html><head><meta charset=\"utf-8\"><style>\n"
+                          "body{margin:0;cursor:default}\n"
+                          ".SBCOMPONENT,.COMPARTNER{box-sizing:border-box}\n"
+                          "</style></head><body></body></html>\n");
 }
 
 // The script keeps its own table of element nodes, so ids taken from the site (which may be
@@ -129,6 +128,8 @@ QString SurfaceViewScript()
       if (!o[1]) return;
       grid = frame('div', -999); grid.id = 'GRIDDIV';
       rect(grid, 0, 0, o[3], o[4]);
+      // Never smaller than the visible area, whatever size the editor last knew of.
+      grid.style.minWidth = '100%'; grid.style.minHeight = '100%';
       grid.innerHTML = ' ';
       if (o[2]) {
         grid.style.backgroundImage = 'url("' + o[2] + '")';

@@ -20,15 +20,23 @@
 int SurfaceKeyCode(int qtKey)
 {
     switch (qtKey) {
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_F5: return 116;
-    default: break;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Delete:
+        return 46;
+    case Qt::Key_F5:
+        return 116;
+    default:
+        break;
     }
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
         return 65 + (qtKey - Qt::Key_A);
@@ -136,6 +144,12 @@ TWebSurface::TWebSurface(const QString &shellFile, QWidget *parent)
                 QTimer::singleShot(0, this, &TWebSurface::loadShell);
             });
     installEventFilter(this);
+    // The page takes its new size a moment after the view's; ask for the metrics once it
+    // settled rather than on every step of a drag of the window's edge.
+    m_metricsTimer = new QTimer(this);
+    m_metricsTimer->setSingleShot(true);
+    m_metricsTimer->setInterval(100);
+    connect(m_metricsTimer, &QTimer::timeout, this, &TWebSurface::refreshMetrics);
     loadShell();
 }
 
@@ -210,10 +224,13 @@ void TWebSurface::scheduleFlush()
     if (m_flushScheduled)
         return;
     m_flushScheduled = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_flushScheduled = false;
-        flush();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_flushScheduled = false;
+            flush();
+        },
+        Qt::QueuedConnection);
 }
 
 namespace {
@@ -234,8 +251,9 @@ void TWebSurface::flush()
     m_geometryAt.clear();
     ++m_inFlight;
     const quint64 number = ++m_sent;
-    const QString script = QStringLiteral("quill.apply(%1)")
-                               .arg(QString::fromUtf8(QJsonDocument(batch).toJson(QJsonDocument::Compact)));
+    const QString script
+        = QStringLiteral("quill.apply(%1)")
+              .arg(QString::fromUtf8(QJsonDocument(batch).toJson(QJsonDocument::Compact)));
     page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
                           [this, number, generation = m_generation](const QVariant &result) {
                               if (generation != m_generation)
@@ -257,6 +275,36 @@ void TWebSurface::flush()
                               m_applied = std::max(m_applied, number);
                               emit batchApplied(number);
                               flush();
+                          });
+}
+
+void TWebSurface::resizeEvent(QResizeEvent *event)
+{
+    QWebEngineView::resizeEvent(event);
+    if (m_ready)
+        m_metricsTimer->start();
+}
+
+void TWebSurface::refreshMetrics()
+{
+    if (!m_ready)
+        return;
+    page()->runJavaScript(QStringLiteral("quill.metrics()"), QWebEngineScript::ApplicationWorld,
+                          [this, generation = m_generation](const QVariant &result) {
+                              if (generation != m_generation)
+                                  return;
+                              const QVariantList m = result.toList();
+                              if (m.size() < 6)
+                                  return;
+                              TSurfaceMetrics x = m_view.metrics();
+                              x.scrollX = m[0].toInt();
+                              x.scrollY = m[1].toInt();
+                              x.clientWidth = m[2].toInt();
+                              x.clientHeight = m[3].toInt();
+                              x.scrollWidth = m[4].toInt();
+                              x.scrollHeight = m[5].toInt();
+                              m_view.setMetrics(x);
+                              emit metricsChanged();
                           });
 }
 
@@ -303,17 +351,19 @@ bool TWebSurface::eventFilter(QObject *watched, QEvent *event)
         const QString id = m.hitTest(doc);
         const TMirrorItem *i = id.isEmpty() ? nullptr : m.item(id);
         QString css = i ? i->overlayCursor : m.bodyCursor;
-        if (m.bodyCursor.endsWith(QLatin1String("-resize")) || m.bodyCursor == QLatin1String("move"))
-            css = (i && i->overlayCursor != QLatin1String("default")) ? i->overlayCursor : m.bodyCursor;
+        if (m.bodyCursor.endsWith(QLatin1String("-resize"))
+            || m.bodyCursor == QLatin1String("move"))
+            css = (i && i->overlayCursor != QLatin1String("default")) ? i->overlayCursor
+                                                                      : m.bodyCursor;
         m_proxy->setCursor(CursorShape(css));
     };
 
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *e = static_cast<QMouseEvent *>(event);
-        const int button = e->button() == Qt::LeftButton    ? TSurfaceInput::Left
-                           : e->button() == Qt::RightButton ? TSurfaceInput::Right
-                                                            : TSurfaceInput::Middle;
+        const int button = e->button() == Qt::LeftButton ? TSurfaceInput::Left
+            : e->button() == Qt::RightButton             ? TSurfaceInput::Right
+                                                         : TSurfaceInput::Middle;
         m_proxy->setFocus(Qt::MouseFocusReason);
         m_input->mouseDown(e->position().toPoint(), button, e->modifiers() & Qt::ShiftModifier);
         updateCursor(e->position().toPoint());

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QTimer;
 class QWebEngineProfile;
 class TSurfaceInput;
 
@@ -43,6 +44,10 @@ public:
     // the epoch, fractional); 0 before the first.
     double appliedAt() const { return m_appliedAt; }
 
+    // Asks the page for its scroll and size metrics again (after the view was resized);
+    // metricsChanged() follows once they are in the mirror.
+    void refreshMetrics();
+
     // Runs script in the view script's world (checks and tests only).
     void evaluate(const QString &script, const std::function<void(const QVariant &)> &done);
 
@@ -50,12 +55,14 @@ public:
     void setInput(TSurfaceInput *input);
 
 signals:
-    void ready();               // the shell page has loaded; the view is empty
-    void rebuildRequested();    // the renderer restarted: build the view again from the model
+    void ready(); // the shell page has loaded; the view is empty
+    void rebuildRequested(); // the renderer restarted: build the view again from the model
     void batchApplied(quint64 batch);
+    void metricsChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void loadShell();
@@ -78,4 +85,5 @@ private:
     quint64 m_applied = 0;
     TSurfaceInput *m_input = nullptr;
     QPointer<QWidget> m_proxy;
+    QTimer *m_metricsTimer = nullptr;
 };

@@ -43,7 +43,8 @@ TfrmEditMain::TfrmEditMain(TEditorSettings &settings, const QString &workFolder,
     m_surface->setObjectName(QStringLiteral("wbEditor"));
     setCentralWidget(m_surface);
     m_controller = std::make_unique<TSurfaceController>(m_surface->view(), *this, m_settings);
-    m_pageView = std::make_unique<TPageView>(m_surface->view(), m_settings, workFolder, ComponentFolder());
+    m_pageView
+        = std::make_unique<TPageView>(m_surface->view(), m_settings, workFolder, ComponentFolder());
     m_controller->setPageView(m_pageView.get());
     m_surface->setInput(m_controller.get());
 
@@ -98,6 +99,17 @@ TfrmEditMain::TfrmEditMain(TEditorSettings &settings, const QString &workFolder,
     connect(m_surface, &TWebSurface::rebuildRequested, this, [this] {
         if (m_doc.page())
             rebuildView();
+    });
+    // The grid is sized from the page's metrics, which arrive with the answer to a batch (the
+    // first page view is built before any is known) or after the view was resized: fit it
+    // to them whenever they change.
+    connect(m_surface, &TWebSurface::batchApplied, this, [this] {
+        if (m_doc.page())
+            m_pageView->fitGridOverlay();
+    });
+    connect(m_surface, &TWebSurface::metricsChanged, this, [this] {
+        if (m_doc.page())
+            m_pageView->fitGridOverlay();
     });
     action(QStringLiteral("actShowGrid"))->setChecked(m_settings.showGrid);
     action(QStringLiteral("actSnapToGrid"))->setChecked(m_settings.snapToGrid);
@@ -214,10 +226,9 @@ void TfrmEditMain::updateCaption()
 
 void TfrmEditMain::runCommand(Command command)
 {
-    static const char *const names[] = {"actSelectAll", "actCopy", "actCut", "actPaste",
-                                        "actLock", "actFileLoad", "actFileSave", "actUndo",
-                                        "actRedo", "actDelete", "actEditComponent",
-                                        "actPageProperty"};
+    static const char *const names[] = {
+        "actSelectAll", "actCopy", "actCut",  "actPaste",  "actLock",          "actFileLoad",
+        "actFileSave",  "actUndo", "actRedo", "actDelete", "actEditComponent", "actPageProperty"};
     QString name = QString::fromLatin1(names[command]);
     if (command == Lock && m_lockItem)
         name = m_lockItem->objectName();
@@ -244,8 +255,8 @@ void TfrmEditMain::closeEvent(QCloseEvent *event)
 
 QString TfrmEditMain::openProject(const QString &startFolder)
 {
-    return QFileDialog::getOpenFileName(this, QString(), startFolder,
-                                        QStringLiteral("Quillmark V2 Files (*.wss);;All Files (*)"));
+    return QFileDialog::getOpenFileName(
+        this, QString(), startFolder, QStringLiteral("Quillmark V2 Files (*.wss);;All Files (*)"));
 }
 
 QString TfrmEditMain::saveProject(const QString &startFolder)

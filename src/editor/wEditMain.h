@@ -111,6 +111,7 @@ private:
     QAction *m_contextSize = nullptr;
     bool m_pageLoading = false;
     bool m_surfaceReady = false;
+    bool m_publishing = false; // waiting for the keyring before the Publish dialog
     QString m_startFile;
     bool m_started = false;
 };

@@ -2,6 +2,7 @@
 
 #include "cwMarkupShared.h"
 #include "cwPublishRun.h"
+#include "dwNumberedAttrs.h"
 #include "dwWebComponent.h"
 #include "dwWebPage.h"
 #include "gwCommonFunc.h"
@@ -111,7 +112,8 @@ public:
         , m_resourcePrefix(resourceFolder.isEmpty() ? QString() : resourceFolder + QLatin1Char('/'))
         , m_downloadPrefix(downloadFolder.isEmpty() ? QString() : downloadFolder + QLatin1Char('/'))
         , m_resourceFolder(resourceFolder)
-    {}
+    {
+    }
 
     void Element(TXMLWebComponent &element);
     void Background(TXMLWebPage &page);
@@ -240,20 +242,20 @@ QString TCollector::EnsureFileName(TXMLWebComponent &element)
 
 void TCollector::RichText(TXMLWebComponent &element)
 {
-    const int downloads = Num(element, "dlcount");
-    for (int i = 0; i < downloads; ++i) {
-        const QString source = Attr(element, Indexed("dlsrc", i));
-        element.SetAttr(Indexed("dllink", i), PlaceDownload(source, Target(source)));
+    TNumberedAttrs downloads(element, "dlcount", {"dlsrc", "dllink"});
+    for (int i = 0; i < downloads.Count(); ++i) {
+        const QString source = downloads.Text(0, i);
+        downloads.Set(1, i, PlaceDownload(source, Target(source)));
     }
     if (Num(element, "savetopic") != 0) {
         const QString name = EnsureFileName(element) + QLatin1String(".gif");
         Place(element, CurrentPublishRun().settings.workFolder + name, CleanFileName(name));
         return;
     }
-    const int pictures = Num(element, "imgcount");
-    for (int i = 0; i < pictures; ++i) {
-        const QString source = Attr(element, Indexed("imgsource", i));
-        element.SetAttr(Indexed("imgsrc", i), Place(element, source, Target(source), nullptr));
+    TNumberedAttrs pictures(element, "imgcount", {"imgsource", "imgsrc"});
+    for (int i = 0; i < pictures.Count(); ++i) {
+        const QString source = pictures.Text(0, i);
+        pictures.Set(1, i, Place(element, source, Target(source), nullptr));
     }
 }
 
@@ -261,18 +263,18 @@ void TCollector::NavBar(TXMLWebComponent &element)
 {
     const QString name = EnsureFileName(element);
     const QString preview = Attr(element, "preview");
-    const int count = Num(element, "navcount");
-    for (int i = 0; i < count; ++i) {
+    TNumberedAttrs buttons(element, "navcount", {"navurl", "navdl"});
+    for (int i = 0; i < buttons.Count(); ++i) {
         for (const char *look : {"i.gif", "a.gif"}) {
             const QString suffix = QString::number(i) + QLatin1String(look);
             const QString source = preview + suffix;
             if (!m_list.HasSource(source))
                 m_list.Add(source, CleanFileName(name + suffix), edResources);
         }
-        const QString link = Attr(element, Indexed("navurl", i));
+        const QString link = buttons.Text(0, i);
         if (link.startsWith(QLatin1String("download://"), Qt::CaseInsensitive)) {
             const QString source = DownloadLinkPath(link);
-            element.SetAttr(Indexed("navdl", i), PlaceDownload(source, Target(source)));
+            buttons.Set(1, i, PlaceDownload(source, Target(source)));
         }
     }
     element.SetAttr("exportfilename", m_resourcePrefix + CleanFileName(name));
@@ -343,8 +345,8 @@ void TCollector::Element(TXMLWebComponent &element)
             const QString name = EnsureFileName(element);
             const QString source = Attr(element, "jspreview");
             const QString picture = Attr(element, "jsimagesrc");
-            const QString target = picture.isEmpty() ? CleanFileName(name + QLatin1String(".gif"))
-                                                     : Target(picture);
+            const QString target
+                = picture.isEmpty() ? CleanFileName(name + QLatin1String(".gif")) : Target(picture);
             if (External(element, source, target))
                 withLink = false;
             else
@@ -375,8 +377,9 @@ void TCollector::Element(TXMLWebComponent &element)
             withLink = false;
         else
             Place(element, source, target);
-        element.SetAttr("exportfilename2", Place(element, Attr(element, "preloadpreviewfile"),
-                                                 Target(Attr(element, "preloadimg")), nullptr));
+        element.SetAttr("exportfilename2",
+                        Place(element, Attr(element, "preloadpreviewfile"),
+                              Target(Attr(element, "preloadimg")), nullptr));
         const QString sound = Attr(element, "mouseoversound");
         element.SetAttr("exportsound", Place(element, sound, Target(sound), nullptr));
         break;
@@ -395,8 +398,8 @@ void TCollector::Element(TXMLWebComponent &element)
             element.SetAttr("subfolder", m_resourceFolder);
             const bool vertical = Num(element, "direction") == 1;
             // The scroll pictures keep the frame's own exportfilename.
-            const char *const pictures[2] = {vertical ? "image1" : "image3",
-                                             vertical ? "image2" : "image4"};
+            const char *const pictures[2]
+                = {vertical ? "image1" : "image3", vertical ? "image2" : "image4"};
             for (const char *attribute : pictures) {
                 const QString source = Attr(element, attribute);
                 Place(element, source, Target(source), nullptr);
@@ -437,8 +440,8 @@ void TCollector::Element(TXMLWebComponent &element)
 void TCollector::Background(TXMLWebPage &page)
 {
     for (const auto &[previewAttr, storedAttr, outputAttr] :
-         {std::tuple{"bgpreview", "bgimage", "bgoutput"},
-          std::tuple{"bgspreview", "bgsound", "bgsoutput"}}) {
+         {std::tuple {"bgpreview", "bgimage", "bgoutput"},
+          std::tuple {"bgspreview", "bgsound", "bgsoutput"}}) {
         const QString source = page.GetAttr(previewAttr);
         if (source.isEmpty() || !IsFile(source))
             continue;
@@ -451,9 +454,8 @@ void TCollector::Background(TXMLWebPage &page)
     }
 }
 
-void CollectExportFiles(TXMLWebPage &page, const QString &rootFolder,
-                        const QString &resourceFolder, const QString &downloadFolder,
-                        TExportFileList &fileList)
+void CollectExportFiles(TXMLWebPage &page, const QString &rootFolder, const QString &resourceFolder,
+                        const QString &downloadFolder, TExportFileList &fileList)
 {
     Q_UNUSED(rootFolder); // the names are relative to it; nothing is written here
     if (fileList.IsEmpty())

@@ -7,6 +7,7 @@
 #include "dwWebSite.h"
 #include "gwCommonFunc.h"
 #include "gwErrors.h"
+#include "gwPictureLimits.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +28,8 @@ void SavePageText(const QString &path, const QString &text, const QString &chars
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
         || !file.flush())
-        throw EExportWriteError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        throw EExportWriteError(
+            QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
 
 static bool SameFile(const QString &a, const QString &b)
@@ -89,7 +91,8 @@ static void CopyListedFiles(const TExportFileList &fileList, const QString &root
         case edDownloads:
         case edFileDownloads:
             if (!madeDownloads && !QDir().mkpath(downloads))
-                throw EExportWriteError(QStringLiteral("Cannot create the folder %1").arg(downloads));
+                throw EExportWriteError(
+                    QStringLiteral("Cannot create the folder %1").arg(downloads));
             madeDownloads = true;
             folder = downloads;
             break;
@@ -98,7 +101,8 @@ static void CopyListedFiles(const TExportFileList &fileList, const QString &root
             break;
         default:
             if (!madeResources && !QDir().mkpath(resources))
-                throw EExportWriteError(QStringLiteral("Cannot create the folder %1").arg(resources));
+                throw EExportWriteError(
+                    QStringLiteral("Cannot create the folder %1").arg(resources));
             madeResources = true;
             folder = resources;
             break;
@@ -132,6 +136,7 @@ TExportReport ExportSite(TXMLWebSite &site, const QString &rootFolder,
                          const QString &downloadFolder, const TExportProgress &progress)
 {
     PrepareRun(site);
+    TPictureProblemLog problems;
     TExportReport report;
     const QString root = FolderPath(rootFolder, QString());
     for (int i = 0; i < site.PageCount(); ++i) {
@@ -148,12 +153,14 @@ TExportReport ExportSite(TXMLWebSite &site, const QString &rootFolder,
     }
     if (copyFiles && !fileList.IsEmpty())
         CopyListedFiles(fileList, root, resourceFolder, downloadFolder, report);
+    report.unmade = problems.Texts();
     return report;
 }
 
 TExportReport PreviewSite(TXMLWebSite &site, const QString &folder, const TExportProgress &progress)
 {
     PrepareRun(site);
+    TPictureProblemLog problems;
     TExportReport report;
     const QString root = FolderPath(folder, QString());
     for (int i = 0; i < site.PageCount(); ++i) {
@@ -166,5 +173,6 @@ TExportReport PreviewSite(TXMLWebSite &site, const QString &folder, const TExpor
         if (progress)
             progress(i + 1, site.PageCount(), name);
     }
+    report.unmade = problems.Texts();
     return report;
 }

@@ -22,10 +22,13 @@ public:
 // What a run wrote and what it could not copy.
 struct TExportReport
 {
-    QStringList pages;    // file names of the pages written, in order
-    int copied = 0;       // listed files now in place
-    QStringList missing;  // sources that do not exist
-    QStringList failed;   // "source -> destination: reason" for copies that failed
+    QStringList pages; // file names of the pages written, in order
+    int copied = 0; // listed files now in place
+    QStringList missing; // sources that do not exist
+    QStringList failed; // "source -> destination: reason" for copies that failed
+    // "page: element: reason" for pictures the pages refer to that could not be made (a
+    // placeholder stands in their place); the other pages and files are written all the same.
+    QStringList unmade;
 };
 
 // Called after each page is written: (pages written so far, page count, page file name).

@@ -3,6 +3,7 @@
 
 #include "cwMarkupKinds.h"
 #include "cwMarkupShared.h"
+#include "dwNumberedAttrs.h"
 #include "dwWebComponent.h"
 
 QString NavBarMarkup(const TXMLWebComponent &element, bool exportMode)
@@ -17,40 +18,41 @@ QString NavBarMarkup(const TXMLWebComponent &element, bool exportMode)
     const QString alt = QuoteAttr(Attr(element, "alt"));
 
     QString block;
-    const int count = Num(element, "navcount");
-    for (int n = 0; n < count; ++n) {
-        const QString base = exportMode ? Attr(element, "exportfilename") + QString::number(n)
-                                        : ToFileUrl(Attr(element, "preview") + QString::number(n), false);
+    const TNumberedAttrs buttons(element, "navcount", {"navurl", "navdl", "navtarget"});
+    for (int n = 0; n < buttons.Count(); ++n) {
+        const QString base = exportMode
+            ? Attr(element, "exportfilename") + QString::number(n)
+            : ToFileUrl(Attr(element, "preview") + QString::number(n), false);
         const QString name = id + QString::number(n);
         block += PlainBoxStart(Attr(element, "id"), vertical ? left : left + step * n,
                                vertical ? top + step * n : top, Num(element, "zorder"))
-                 + QLatin1String("\">");
+            + QLatin1String("\">");
         block += QStringLiteral("<a onMouseOut=\"MM_swapImgRestore()\" "
                                 "onMouseOver=\"MM_swapImage('%1','','%2',1)")
                      .arg(name, base + QLatin1String("a.gif"));
         if (hasSound)
             block += QLatin1String(";jsPlay('") + id + QLatin1String("sound')");
         block += QLatin1Char('"');
-        const QString link = Attr(element, Indexed("navurl", n));
+        const QString link = buttons.Text(0, n);
         if (!link.isEmpty()) {
             block += AttrPair(QStringLiteral(" href"),
-                              ResolveLink(link, Attr(element, Indexed("navdl", n)), exportMode));
-            block += AttrPair(QStringLiteral(" target"), Attr(element, Indexed("navtarget", n)));
+                              ResolveLink(link, buttons.Text(1, n), exportMode));
+            block += AttrPair(QStringLiteral(" target"), buttons.Text(2, n));
         } else {
             block += AttrPair(QStringLiteral(" href"), QStringLiteral("#"));
         }
-        block += QLatin1String("><img name=\"") + name + QLatin1String("\" onLoad=\"MM_preloadImages('")
-                 + base + QLatin1String("a.gif')\" alt=\"") + alt
-                 + QLatin1String("\" border=0 src=\"") + base + QLatin1String("i.gif\"></a></div>")
-                 + kLineBreak;
+        block += QLatin1String("><img name=\"") + name
+            + QLatin1String("\" onLoad=\"MM_preloadImages('") + base
+            + QLatin1String("a.gif')\" alt=\"") + alt + QLatin1String("\" border=0 src=\"") + base
+            + QLatin1String("i.gif\"></a></div>") + kLineBreak;
     }
     if (hasSound) {
         const QString sound = exportMode ? Attr(element, "exportsound")
                                          : ToFileUrl(Attr(element, "mouseoversound"), true);
         block += QLatin1String("<embed name=\"") + id + QLatin1String("sound\" src=\"") + sound
-                 + QLatin1String("\" TYPE=\"application/x-mplayer2\" autostart=\"false\" mastersound "
-                                 "hidden=\"true\" volume=100 width=0 height=0>")
-                 + kLineBreak;
+            + QLatin1String("\" TYPE=\"application/x-mplayer2\" autostart=\"false\" mastersound "
+                            "hidden=\"true\" volume=100 width=0 height=0>")
+            + kLineBreak;
     }
     return block;
 }

@@ -1,6 +1,7 @@
 #include "cwMarkupShared.h"
 
 #include "cwPublishRun.h"
+#include "dwNumberedAttrs.h"
 #include "dwWebComponent.h"
 #include "dwWebSite.h"
 #include "gwCommonFunc.h"
@@ -72,27 +73,28 @@ QString MainSource(const TXMLWebComponent &element, bool exportMode, const char 
     return ToFileUrl(Attr(element, previewAttr), true);
 }
 
-static const char *const kBorderStyles[] = {"none",  "solid", "double",       "groove",
-                                            "ridge", "inset", "window-inset", "outset"};
+static const char *const kBorderStyles[]
+    = {"none", "solid", "double", "groove", "ridge", "inset", "window-inset", "outset"};
 
 QString SizedBoxStart(const TXMLWebComponent &element, bool withBorder, bool withBackground)
 {
     QString box = QLatin1String("<div id=\"") + QuoteAttr(Attr(element, "id"))
-                  + QLatin1String("\" style=\"position:absolute; overflow:hidden; left:")
-                  + QString::number(Num(element, "left")) + QLatin1String("px; top:")
-                  + QString::number(Num(element, "top")) + QLatin1String("px; width:")
-                  + QString::number(Num(element, "width")) + QLatin1String("px; height:")
-                  + QString::number(Num(element, "height")) + QLatin1String("px; z-index:")
-                  + QString::number(Num(element, "zorder"));
+        + QLatin1String("\" style=\"position:absolute; overflow:hidden; left:")
+        + QString::number(Num(element, "left")) + QLatin1String("px; top:")
+        + QString::number(Num(element, "top")) + QLatin1String("px; width:")
+        + QString::number(Num(element, "width")) + QLatin1String("px; height:")
+        + QString::number(Num(element, "height")) + QLatin1String("px; z-index:")
+        + QString::number(Num(element, "zorder"));
     const int style = Num(element, "borderstyle");
     if (withBorder && style != 0) {
         // Values outside the table are not a valid element state; write no style name then.
-        const QString name = style > 0 && style < 8 ? QString::fromLatin1(kBorderStyles[style])
-                                                    : QString();
+        const QString name
+            = style > 0 && style < 8 ? QString::fromLatin1(kBorderStyles[style]) : QString();
         box += QLatin1String("; border:") + Attr(element, "bordercolor") + QLatin1Char(' ')
-               + QString::number(Num(element, "borderwidth")) + QLatin1String("px ") + name
-               // Border inside the box: the element keeps the size it has in the editor.
-               + QLatin1String("; box-sizing:border-box");
+            + QString::number(Num(element, "borderwidth")) + QLatin1String("px ")
+            + name
+            // Border inside the box: the element keeps the size it has in the editor.
+            + QLatin1String("; box-sizing:border-box");
     }
     const QString background = Attr(element, "bgcolor");
     if (withBackground && !background.isEmpty())
@@ -102,7 +104,8 @@ QString SizedBoxStart(const TXMLWebComponent &element, bool withBorder, bool wit
 
 QString PlainBoxStart(const QString &id, int left, int top, int zIndex)
 {
-    return QStringLiteral("<div id=\"%1\" style=\"position:absolute; left:%2px; top:%3px; z-index:%4")
+    return QStringLiteral(
+               "<div id=\"%1\" style=\"position:absolute; left:%2px; top:%3px; z-index:%4")
         .arg(QuoteAttr(id), QString::number(left), QString::number(top), QString::number(zIndex));
 }
 
@@ -148,8 +151,7 @@ QString WrapLink(const TXMLWebComponent &element, const QString &html, bool expo
     if (link.isEmpty())
         return html;
     QString result = QLatin1String("<a href=\"")
-                     + QuoteAttr(ResolveLink(link, Attr(element, "dlfilename"), exportMode))
-                     + QLatin1Char('"');
+        + QuoteAttr(ResolveLink(link, Attr(element, "dlfilename"), exportMode)) + QLatin1Char('"');
     result += AttrPair(QStringLiteral(" title"), Attr(element, "linktitle"));
     result += AttrPair(QStringLiteral(" target"), Attr(element, "linktype"));
     result += AttrPair(QStringLiteral(" class"), Attr(element, "linkstyle"));
@@ -190,9 +192,10 @@ static bool ContainsPageScheme(const QString &text)
     for (qsizetype at = text.indexOf(QLatin1String("://")); at >= 0;
          at = text.indexOf(QLatin1String("://"), at + 3)) {
         if (at >= before.size()
-            && QStringView(text).sliced(at - before.size(), before.size())
-                       .compare(before, Qt::CaseInsensitive)
-                   == 0)
+            && QStringView(text)
+                    .sliced(at - before.size(), before.size())
+                    .compare(before, Qt::CaseInsensitive)
+                == 0)
             return true;
     }
     return false;
@@ -218,7 +221,8 @@ QString FixReferences(const TXMLWebComponent &element, const QString &html, bool
                     break;
                 ++end;
             }
-            const QString file = PageFileNameForId(text.mid(at + scheme.size(), end - at - scheme.size()));
+            const QString file
+                = PageFileNameForId(text.mid(at + scheme.size(), end - at - scheme.size()));
             if (file == QLatin1String("#")) {
                 at = end; // left for the dead-link rule below
                 continue;
@@ -228,8 +232,8 @@ QString FixReferences(const TXMLWebComponent &element, const QString &html, bool
         }
     }
     // Links to pages that no longer exist.
-    for (qsizetype at = pageLinks ? text.indexOf(quotedScheme, 0, Qt::CaseInsensitive) : -1; at >= 0;
-         at = text.indexOf(quotedScheme, 0, Qt::CaseInsensitive)) {
+    for (qsizetype at = pageLinks ? text.indexOf(quotedScheme, 0, Qt::CaseInsensitive) : -1;
+         at >= 0; at = text.indexOf(quotedScheme, 0, Qt::CaseInsensitive)) {
         const qsizetype end = text.indexOf(QLatin1Char('"'), at + 1);
         if (end < 0)
             break;
@@ -238,11 +242,10 @@ QString FixReferences(const TXMLWebComponent &element, const QString &html, bool
 
     const QString download = QStringLiteral("download://");
     if (exportMode) {
-        const int count = Num(element, "dlcount");
-        for (int n = 0; n < count; ++n) {
-            const QString source = Attr(element, Indexed("dlsrc", n));
-            ReplaceFirst(text, {download + source, download + Tail(source)},
-                         Attr(element, Indexed("dllink", n)));
+        const TNumberedAttrs links(element, "dlcount", {"dlsrc", "dllink"});
+        for (int n = 0; n < links.Count(); ++n) {
+            const QString source = links.Text(0, n);
+            ReplaceFirst(text, {download + source, download + Tail(source)}, links.Text(1, n));
         }
     } else {
         // A file URL rather than the bare path: the stored path lacks its leading '/', and a
@@ -259,11 +262,11 @@ QString FixReferences(const TXMLWebComponent &element, const QString &html, bool
 
     const QString images = QStringLiteral("images:///");
     if (exportMode) {
-        const int count = Num(element, "imgcount");
-        for (int n = 0; n < count; ++n) {
-            const QString source = Attr(element, Indexed("imgsource", n));
+        const TNumberedAttrs pictures(element, "imgcount", {"imgsource", "imgsrc"});
+        for (int n = 0; n < pictures.Count(); ++n) {
+            const QString source = pictures.Text(0, n);
             ReplaceFirst(text, {images + SlashPath(source), images + Tail(source)},
-                         Attr(element, Indexed("imgsrc", n)));
+                         pictures.Text(1, n));
         }
     } else {
         text.replace(QLatin1String("\"images:///"), QLatin1String("\"file:///"));

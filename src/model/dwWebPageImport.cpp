@@ -1,6 +1,7 @@
 // Import of a page written by the first version of the program (a .qrx file, root `document`):
 // its body replaces this page's body, and the pictures it carried as Base64 text become files.
 
+#include "dwNumberedAttrs.h"
 #include "dwWebPage.h"
 #include "dwWebPageResources.h"
 #include "dwWebSite.h"
@@ -124,17 +125,15 @@ void ConvertNavBar(TXMLWebComponent &c)
 {
     c.SetAttr("hormargin", c.GetAttr("textleft"));
     c.SetAttr("vermargin", c.GetAttr("texttop"));
-    const int count = c.GetInt("navcount");
-    for (int i = 0; i < count; ++i) {
-        const QString name = QStringLiteral("navtarget") + QString::number(i);
-        c.SetAttr(name, NavTargetName(c.GetInt(name)));
-    }
+    TNumberedAttrs targets(c, "navcount", {"navtarget"});
+    for (int i = 0; i < targets.Count(); ++i)
+        targets.Set(0, i, NavTargetName(targets.Number(0, i)));
     const QString picture = c.NodeText().trimmed();
     if (!picture.isEmpty()) {
         // The program's own folders are read-only here: button pictures go to the user's
         // navigation bar folder.
-        const QString path = GenerateName(NavbarFolder(), QStringLiteral("nav"),
-                                          QStringLiteral(".gif"));
+        const QString path
+            = GenerateName(NavbarFolder(), QStringLiteral("nav"), QStringLiteral(".gif"));
         Base64TextToFile(picture, path);
         c.SetAttr("normalimage", path);
         c.SetNodeText("");
@@ -165,8 +164,8 @@ bool TXMLWebPage::ImportV1Page(const QString &file, const QString &folder, QStri
 
         const QString target = IncludeTrailingBackslash(folder);
         ForceDirectories(target);
-        pugi::xml_node newBody = m_body ? m_page.insert_copy_before(body, m_body)
-                                        : m_page.prepend_copy(body);
+        pugi::xml_node newBody
+            = m_body ? m_page.insert_copy_before(body, m_body) : m_page.prepend_copy(body);
         if (m_body)
             m_page.remove_child(m_body);
         m_body = newBody;
@@ -211,8 +210,7 @@ bool TXMLWebPage::ImportV1Page(const QString &file, const QString &folder, QStri
                 break;
             case ctRollImg:
                 UnpackElementData(c, "previewdata", "src", "previewfile", target);
-                UnpackElementData(c, "preloadimgdata", "preloadimg", "preloadpreviewfile",
-                                  target);
+                UnpackElementData(c, "preloadimgdata", "preloadimg", "preloadpreviewfile", target);
                 break;
             case ctNav:
                 ConvertNavBar(c);

@@ -2,7 +2,9 @@
 
 #include "dwWebPage.h"
 
+#include "dwNumberedAttrs.h"
 #include "gwCommonFunc.h"
+#include "gwPictureLimits.h"
 #include "gwServices.h"
 
 namespace {
@@ -32,8 +34,8 @@ void RefreshScriptPreview(TXMLWebComponent &c, const QString &folder)
                 return;
             const QString paramData = c.GetAttr("paramdata");
             if (!paramData.isEmpty()) {
-                const QString path = GenerateName(folder, QStringLiteral("js"), QString())
-                                     + SafeExt(imageSrc);
+                const QString path
+                    = GenerateName(folder, QStringLiteral("js"), QString()) + SafeExt(imageSrc);
                 c.SetAttr("jspreview", path);
                 Base64TextToFile(paramData, path);
             }
@@ -60,6 +62,74 @@ void RefreshScriptPreview(TXMLWebComponent &c, const QString &folder)
     Base64TextToFile(c.GetAttr("paramdata"), preview);
 }
 
+// Placeholders where an element's pictures could not be made; quietly nothing when even they
+// cannot be written (the problem is reported either way).
+void WritePlaceholders(TPictureServices *pictures, TXMLWebComponent &c, const QString &folder)
+{
+    if (!pictures)
+        return;
+    try {
+        switch (c.Kind()) {
+        case ctNav: {
+            const QString base = GenerateName(folder, QStringLiteral("Nav"), QString());
+            const int buttons = TNumberedAttrs(c, "navcount", {}).Count();
+            for (int i = 0; i < buttons; ++i) {
+                pictures->MakePlaceholderGif(base + QString::number(i) + QStringLiteral("i.gif"));
+                pictures->MakePlaceholderGif(base + QString::number(i) + QStringLiteral("a.gif"));
+            }
+            c.SetAttr("preview", base);
+            break;
+        }
+        case ctShape:
+        case ctRoundRect:
+        case ctEllipse:
+        case ctArt:
+            pictures->MakePlaceholderGif(c.GetAttr("previewfile"));
+            break;
+        default:
+            break;
+        }
+    } catch (const EQuillError &) {
+        // Already reported; the page then shows a missing picture.
+    }
+}
+
+void RefreshElementPreviews(TXMLWebComponent &c, const QString &folder, TPictureServices *pictures)
+{
+    switch (c.Kind()) {
+    case ctShape:
+        if (c.GetInt("fillstyle") == 0)
+            break;
+        [[fallthrough]];
+    case ctRoundRect:
+    case ctEllipse:
+        if (pictures) {
+            const QString path
+                = GenerateName(folder, QStringLiteral("shape"), QStringLiteral(".gif"));
+            c.SetAttr("previewfile", path);
+            pictures->RenderShapeGif(c, path);
+        }
+        break;
+    case ctNav:
+        if (pictures)
+            c.SetAttr("preview", pictures->RenderNavBarGifs(c, folder));
+        break;
+    case ctArt:
+        if (pictures) {
+            const QString path
+                = GenerateName(folder, QStringLiteral("arttext"), QStringLiteral(".gif"));
+            c.SetAttr("previewfile", path);
+            pictures->RenderArtTextGif(c, path);
+        }
+        break;
+    case ctJs:
+        RefreshScriptPreview(c, folder);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 void TXMLWebPage::RefreshPreviews()
@@ -73,37 +143,13 @@ void TXMLWebPage::RefreshPreviews()
     TPictureServices *pictures = PictureServices();
     for (const auto &element : m_components) {
         TXMLWebComponent &c = *element;
-        switch (c.Kind()) {
-        case ctShape:
-            if (c.GetInt("fillstyle") == 0)
-                break;
-            [[fallthrough]];
-        case ctRoundRect:
-        case ctEllipse:
-            if (pictures) {
-                const QString path
-                    = GenerateName(folder, QStringLiteral("shape"), QStringLiteral(".gif"));
-                c.SetAttr("previewfile", path);
-                pictures->RenderShapeGif(c, path);
-            }
-            break;
-        case ctNav:
-            if (pictures)
-                c.SetAttr("preview", pictures->RenderNavBarGifs(c, folder));
-            break;
-        case ctArt:
-            if (pictures) {
-                const QString path
-                    = GenerateName(folder, QStringLiteral("arttext"), QStringLiteral(".gif"));
-                c.SetAttr("previewfile", path);
-                pictures->RenderArtTextGif(c, path);
-            }
-            break;
-        case ctJs:
-            RefreshScriptPreview(c, folder);
-            break;
-        default:
-            break;
+        // One picture that cannot be made (too large, an unreadable fill or texture, a full
+        // disk) costs that element alone: it gets a placeholder and the run hears of it.
+        try {
+            RefreshElementPreviews(c, folder, pictures);
+        } catch (const EQuillError &error) {
+            ReportPictureProblem(c, error.message());
+            WritePlaceholders(pictures, c, folder);
         }
     }
 }

@@ -1,8 +1,9 @@
 // Resource references of a page: packing local files into "WSB://" references for a project
 // saved with its resources, unpacking them after loading, and remaking preview pictures.
 
-#include "dwWebPage.h"
 #include "dwWebPageResources.h"
+#include "dwNumberedAttrs.h"
+#include "dwWebPage.h"
 
 #include "gwCommonFunc.h"
 #include "gwServices.h"
@@ -42,8 +43,9 @@ ResourceAttrList ResourceAttrs(const TXMLWebComponent &c)
             return {{{"fillimage", nullptr}}, 1};
         return {};
     case ctNav:
-        return {{{"normalimage", nullptr}, {"mouseoverimage", nullptr}, {"mouseoversound", nullptr}},
-                3};
+        return {
+            {{"normalimage", nullptr}, {"mouseoverimage", nullptr}, {"mouseoversound", nullptr}},
+            3};
     case ctFlash:
     case ctEmbed:
         return {{{"src", nullptr}}, 1};
@@ -164,8 +166,8 @@ QString TResourceTargets::Target(const QString &source, const QString &fileName)
     return target;
 }
 
-QString UniqueResourceTarget(const QString &source, const QString &fileName,
-                             QStringList &fileList, QStringList &known)
+QString UniqueResourceTarget(const QString &source, const QString &fileName, QStringList &fileList,
+                             QStringList &known)
 {
     return TResourceTargets(fileList, known).Target(source, fileName);
 }
@@ -180,8 +182,8 @@ void TXMLWebPage::PackResources(const QString &projectFolder, const QString &fol
 void TXMLWebPage::PackResources(const QString &projectFolder, const QString &folderName,
                                 TResourceTargets &targets)
 {
-    Packer packer{IncludeTrailingBackslash(projectFolder) + folderName + u'/', folderName,
-                  targets};
+    Packer packer {IncludeTrailingBackslash(projectFolder) + folderName + u'/', folderName,
+                   targets};
 
     auto packPair = [&packer](auto &holder, const char *name, const char *twin) {
         const QString ref = packer.Pack(holder.GetAttr(name));
@@ -200,24 +202,22 @@ void TXMLWebPage::PackResources(const QString &projectFolder, const QString &fol
         if (!HasRichPictures(c->Kind()))
             continue;
         c->SetAttr("backup", "1");
-        const int count = c->GetInt("imgcount");
-        if (count <= 0)
+        TNumberedAttrs pictures(*c, "imgcount", {"imgsource"});
+        if (pictures.Count() <= 0)
             continue;
         QString html = c->HtmlCode();
         QString exported = c->ExportHtml();
         bool changed = false;
-        for (int i = 0; i < count; ++i) {
-            const QString name = QStringLiteral("imgsource") + QString::number(i);
-            const QString source = c->GetAttr(name);
+        for (int i = 0; i < pictures.Count(); ++i) {
+            const QString source = pictures.Text(0, i);
             if (source.isEmpty() || !targets.Exists(source))
                 continue;
             const QString target = targets.Target(source, ExtractFileName(source));
-            c->SetAttr(name, MakeWsbRef(folderName, target));
+            pictures.Set(0, i, MakeWsbRef(folderName, target));
             const QString replacement = kWsbScheme + folderName + u'/' + target;
             const QString tail = UrlTail(source);
             html.replace(QStringLiteral("file:///") + tail, replacement, Qt::CaseInsensitive);
-            exported.replace(QStringLiteral("images:///") + tail, replacement,
-                             Qt::CaseInsensitive);
+            exported.replace(QStringLiteral("images:///") + tail, replacement, Qt::CaseInsensitive);
             changed = true;
         }
         if (changed) {
@@ -248,8 +248,8 @@ void TXMLWebPage::UnpackResources(const QString &projectFolder)
             unpackPair(*c, attr.name, attr.twin);
         if (!HasRichPictures(c->Kind()) || c->GetInt("backup") != 1)
             continue;
-        const int count = c->GetInt("imgcount");
-        if (count <= 0)
+        TNumberedAttrs pictures(*c, "imgcount", {"imgsource"});
+        if (pictures.Count() <= 0)
             continue;
         if (folderUrl.isEmpty())
             folderUrl = UrlTail(folder);
@@ -263,13 +263,12 @@ void TXMLWebPage::UnpackResources(const QString &projectFolder)
             exported.replace(kWsbScheme, QStringLiteral("images:///") + folderUrl);
             c->SetExportHtml(exported);
         }
-        for (int i = 0; i < count; ++i) {
-            const QString name = QStringLiteral("imgsource") + QString::number(i);
-            if (std::strncmp(c->RawAttr(name), "WSB://", 6) != 0)
+        for (int i = 0; i < pictures.Count(); ++i) {
+            if (std::strncmp(pictures.Raw(0, i), "WSB://", 6) != 0)
                 continue;
-            const QString path = WsbRefToPath(c->GetAttr(name), folder);
+            const QString path = WsbRefToPath(pictures.Text(0, i), folder);
             if (!path.isEmpty())
-                c->SetAttr(name, path);
+                pictures.Set(0, i, path);
         }
     }
 }

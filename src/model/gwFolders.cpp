@@ -8,8 +8,12 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <QRegularExpression>
+
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +25,56 @@ struct TFolders
     QString tempRoot;
     QString work;
 };
+
+// The file in a work folder that says a run owns it: the run holds a lock on it for as long as
+// it lives, and the system drops the lock when the process ends however it ends. A folder
+// whose owner file can be locked belongs to a run that is gone.
+const char kOwnerFile[] = ".owner";
+
+// The lock of the run's own work folder; -1 when it has none. Forgetting the folders
+// (ResetFolders) keeps it: the folder is still this process's.
+int g_ownerLock = -1;
+
+void releaseOwnerLock()
+{
+    if (g_ownerLock >= 0)
+        ::close(g_ownerLock);
+    g_ownerLock = -1;
+}
+
+// Creates the owner file in folder and locks it for this run. The descriptor is closed on
+// exec, so a browser started from the run does not keep the folder alive.
+bool claimFolder(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder + QLatin1String(kOwnerFile));
+    const int fd
+        = ::open(path.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+    if (::write(fd, pid.constData(), size_t(pid.size())) < 0) {
+        // The lock is what counts; the number is for people looking at the folder.
+    }
+    releaseOwnerLock();
+    g_ownerLock = fd;
+    return true;
+}
+
+// True when folder's owner file exists and no living process holds its lock.
+bool ownerGone(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder + QLatin1String(kOwnerFile));
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false; // no owner file: a run just making it, or one we cannot judge
+    const bool gone = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return gone;
+}
 
 TFolders &folders()
 {
@@ -167,9 +221,35 @@ QString GridTilePath()
     return (work.isEmpty() ? UserFolder() : work) + QStringLiteral("qrxbg.gif");
 }
 
+int RemoveStaleWorkFolders()
+{
+    const QString root = TempRoot();
+    static const QRegularExpression workName(QStringLiteral("^doc[0-9A-V]{5}$"));
+    int removed = 0;
+    const QStringList names
+        = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &name : names) {
+        if (!workName.match(name).hasMatch())
+            continue;
+        const QString folder = root + name + QLatin1Char('/');
+        if (folder == folders().work)
+            continue;
+        struct stat st;
+        if (::lstat(QFile::encodeName(root + name).constData(), &st) != 0 || !S_ISDIR(st.st_mode)
+            || st.st_uid != ::geteuid())
+            continue;
+        if (ownerGone(folder)) {
+            DeleteFolderTree(folder);
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 void SetupFolders()
 {
     makePrivateFolder(TempRoot());
+    RemoveStaleWorkFolders();
     forceFolder(UserFolder());
     forceFolder(PreviewFolder());
     forceFolder(NavbarFolder());
@@ -184,7 +264,14 @@ QString MakeWorkFolder()
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = GenerateName(TempRoot(), QStringLiteral("doc"), QString());
         if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0) {
-            folders().work = IncludeTrailingBackslash(path);
+            const QString folder = IncludeTrailingBackslash(path);
+            if (!claimFolder(folder)) {
+                const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+                DeleteFolderTree(folder);
+                throw EQuillError(
+                    QStringLiteral("Cannot create folder \"%1\". %2").arg(folder, reason));
+            }
+            folders().work = folder;
             return folders().work;
         }
         if (errno != EEXIST)
@@ -200,6 +287,7 @@ void DeleteWorkFolder()
     if (!f.work.isEmpty())
         DeleteFolderTree(f.work);
     f.work.clear();
+    releaseOwnerLock();
 }
 
 void ResetFolders()

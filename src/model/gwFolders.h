@@ -34,11 +34,18 @@ QString WorkFolder();
 QString GridTilePath();
 
 // Creates the temporary root (private to the user) and the user folder with Preview/,
-// Navbar/, Import/ and MyTemplates/, with missing parents. Throws EQuillError naming the
-// folder that cannot be made, or a temporary root that is not a private folder of the user.
+// Navbar/, Import/ and MyTemplates/, with missing parents, and removes the work folders of
+// runs that ended without removing theirs (RemoveStaleWorkFolders). Throws EQuillError naming
+// the folder that cannot be made, or a temporary root that is not a private folder of the user.
 void SetupFolders();
-// Creates a fresh, private work folder "doc?????" in the temporary root and returns it.
+// Creates a fresh, private work folder "doc?????" in the temporary root and returns it. The
+// run owns it through a lock on the file ".owner" inside, held until DeleteWorkFolder or the
+// end of the process.
 QString MakeWorkFolder();
+// Removes the work folders in the temporary root whose owning process is gone (killed or
+// crashed runs); folders of living runs, and folders without an owner file, stay. Returns
+// how many were removed.
+int RemoveStaleWorkFolders();
 // Deletes the work folder with all its contents; WorkFolder() is empty afterwards.
 void DeleteWorkFolder();
 

@@ -28,6 +28,9 @@ public:
     // The editing view's grid tile: size x size, white (transparent), a one-pixel line of
     // colour (0x00bbggrr) along the top and left edges, written as a GIF at path.
     virtual void MakeGridTile(int size, std::uint32_t colour, const QString &path) = 0;
+    // A small marked box written where an element's picture could not be made, so that the
+    // page shows the element's place rather than a broken picture. Does nothing by default.
+    virtual void MakePlaceholderGif(const QString &path) { (void)path; }
 };
 
 // Rich text: the text component behind text, marquee and table elements.

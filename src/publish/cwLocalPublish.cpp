@@ -87,6 +87,7 @@ bool TLocalPublish::run()
     const QString downloadDir = withoutTrailingSeparator(DownloadDir);
 
     TWrittenPages written = Source->writePages(folder, AllPages, resourceDir, downloadDir);
+    UnmadePictures = written.unmade;
     if (EnableIEAcFix && written.activeContent && QFileInfo::exists(ActiveContentScript))
         copyInto(ActiveContentScript, folder, QStringLiteral("ac_activex.js"));
 

@@ -20,6 +20,8 @@ public:
     QString ActiveContentScript; // the component folder's ac_activex.js
     bool EnableIEAcFix = true;
     TPublishSource *Source = nullptr;
+    // After run(): pictures the written pages refer to that could not be made.
+    QStringList UnmadePictures;
 
     // False when the folder is missing and the user declines to create it.
     bool run();

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -16,19 +17,34 @@ public:
     virtual Result read(const QString &key, QString *password) = 0;
     virtual Result write(const QString &key, const QString &password) = 0;
     virtual Result remove(const QString &key) = 0;
+    // Fetches the passwords of keys ahead of the reads that will want them, so that those
+    // reads answer at once. A store that answers at once anyway does nothing.
+    virtual void prefetch(const QStringList &keys) { (void)keys; }
 };
 
 // The desktop keyring. Calls wait for the keyring's answer (processing events meanwhile) for a
 // few seconds at most; once it has not answered, it is taken as unavailable for the session.
+// A job the wait gave up on runs on and frees itself when it ends: a keyring job is never
+// destroyed while it may still run. Answers are kept for the session, so that a prefetch
+// before a window opens spares the window any wait.
 class TKeychainPasswordStore : public TPasswordStore
 {
 public:
+    explicit TKeychainPasswordStore(int waitMs = 5000);
     Result read(const QString &key, QString *password) override;
     Result write(const QString &key, const QString &password) override;
     Result remove(const QString &key) override;
+    void prefetch(const QStringList &keys) override;
 
 private:
+    struct Answer
+    {
+        Result result = Unavailable;
+        QString password;
+    };
+    int m_waitMs;
     bool m_unavailable = false;
+    QHash<QString, Answer> m_answers;
 };
 
 class TMemoryPasswordStore : public TPasswordStore

@@ -103,6 +103,9 @@ void TPublishEngine::prepare()
     const QString folder
         = WorkFolder.endsWith(QLatin1Char('/')) ? WorkFolder : WorkFolder + QLatin1Char('/');
     const TWrittenPages written = Source->writePages(folder, AllPages, ResourceDir, DownloadDir);
+    UnmadePictures = written.unmade;
+    for (const QString &problem : written.unmade)
+        addLog(QStringLiteral("Picture not made: ") + problem);
     for (const TWrittenPages::Page &page : written.pages)
         RootFiles.append({page.localPath, page.fileName});
     if (EnableIEAcFix && written.activeContent && QFileInfo::exists(ActiveContentScript))

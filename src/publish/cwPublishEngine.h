@@ -62,6 +62,8 @@ public:
     bool Finished = false;
     bool Completed = false;
     bool BackupSent = false;
+    // Pictures the written pages refer to that could not be made (see TWrittenPages).
+    QStringList UnmadePictures;
 
 signals:
     void changed();

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // One file a written site needs: where it is, its name in the site and the destination code
 // that picks its folder (0 and 3 resource folder, 1 and 4 download folder, 2 the root).
@@ -24,6 +25,9 @@ struct TWrittenPages
     QList<Page> pages;
     QList<TPublishFile> files; // in the order the writer listed them, not copied yet
     bool activeContent = false; // a page needs the active content script
+    // "page: element: reason" for pictures the pages refer to that could not be made; a
+    // placeholder stands in their place and everything else is written.
+    QStringList unmade;
 };
 
 // What the publish run needs from the open site: its pages written into a folder, and a copy of

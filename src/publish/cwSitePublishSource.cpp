@@ -4,6 +4,7 @@
 #include "cwPageWriter.h"
 #include "cwPublishRun.h"
 #include "dwWebSite.h"
+#include "gwPictureLimits.h"
 
 TWrittenPages TSitePublishSource::writePages(const QString &folder, bool allPages,
                                              const QString &resourceDir, const QString &downloadDir)
@@ -13,9 +14,11 @@ TWrittenPages TSitePublishSource::writePages(const QString &folder, bool allPage
     TPublishRunScope scope(run);
     TExportFileList files;
     TWrittenPages written;
+    TPictureProblemLog problems;
     if (allPages) {
         const TExportReport report
             = ExportSite(m_site, folder, resourceDir, files, false, downloadDir);
+        written.unmade = report.unmade;
         // Pages go up in site order.
         for (int i = 0; i < m_site.PageCount(); ++i) {
             const QString name = PageOutputName(*m_site.PageByIndex(i));
@@ -37,6 +40,7 @@ TWrittenPages TSitePublishSource::writePages(const QString &folder, bool allPage
     for (const TExportFile &file : files.Files())
         written.files.append({file.source, file.target, file.destination});
     written.activeContent = CurrentPublishRun().activeContent;
+    written.unmade += problems.Texts(); // the current page alone: written here
     return written;
 }
 

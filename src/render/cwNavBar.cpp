@@ -1,11 +1,16 @@
 #include "cwNavBar.h"
 
+#include "dwNumberedAttrs.h"
 #include "gwErrors.h"
 #include "gwFonts.h"
 #include "gwGifWriter.h"
 #include "gwPictureIO.h"
+#include "gwPictureLimits.h"
 
 #include <QFontMetrics>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -64,9 +69,12 @@ int TNavBar::ButtonHeight() const
 
 QSize TNavBar::BarSize() const
 {
+    // Sizes from a project may be anything: no overflow, however large.
+    const auto clamped
+        = [](long long v) { return int(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
     if (m_vertical)
-        return QSize(ButtonWidth(), (ButtonHeight() + m_spacing) * Count());
-    return QSize((ButtonWidth() + m_spacing) * Count(), ButtonHeight());
+        return QSize(ButtonWidth(), clamped((ButtonHeight() + (long long)m_spacing) * Count()));
+    return QSize(clamped((ButtonWidth() + (long long)m_spacing) * Count()), ButtonHeight());
 }
 
 void TNavBar::SetFont(const QString &name, int points, TColor colour, int style)
@@ -115,14 +123,14 @@ void TNavBar::LoadFromAttrs(TElementAttrs e)
     SetMouseOverPicture(e.Text("mouseoverimage"));
     m_soundPath = e.Text("mouseoversound");
     Clear();
-    const int count = e.Number("navcount");
-    for (int i = 0; i < count; ++i) {
-        const QByteArray n = QByteArray::number(i);
+    const TNumberedAttrs buttons(e.Node(), "navcount",
+                                 {"navtext", "navurl", "navtarget", "navstate"});
+    for (int i = 0; i < buttons.Count(); ++i) {
         TNavBarRecord r;
-        r.caption = e.Text("navtext" + n);
-        r.link = e.Text("navurl" + n);
-        r.target = e.Text("navtarget" + n);
-        r.state = e.Number("navstate" + n);
+        r.caption = buttons.Text(0, i);
+        r.link = buttons.Text(1, i);
+        r.target = buttons.Text(2, i);
+        r.state = buttons.Number(3, i);
         r.currentState = r.state;
         Add(r);
     }
@@ -194,7 +202,12 @@ QRgb TNavBar::KeyColour() const
 
 QImage TNavBar::ButtonBitmap(int index, int look) const
 {
+    CheckPictureSize(ButtonWidth(), ButtonHeight());
     QImage bitmap(std::max(1, ButtonWidth()), std::max(1, ButtonHeight()), QImage::Format_RGB32);
+    if (bitmap.isNull())
+        throw EQuillError(QStringLiteral("Not enough memory for a picture of %1 x %2 pixels.")
+                              .arg(ButtonWidth())
+                              .arg(ButtonHeight()));
     bitmap.fill(KeyColour());
     QPainter p(&bitmap);
     DrawButton(p, 0, look, index, 0);
@@ -203,6 +216,8 @@ QImage TNavBar::ButtonBitmap(int index, int look) const
 
 QString TNavBar::RenderGifs(const QString &folder) const
 {
+    // Every button has the same size: a bar too large to draw fails before any file is written.
+    CheckPictureSize(ButtonWidth(), ButtonHeight());
     const QString base = GenerateName(folder, QStringLiteral("Nav"), QString());
     TGifOptions options;
     options.key = KeyColour();

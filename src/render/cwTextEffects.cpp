@@ -1,11 +1,13 @@
 #include "cwTextEffects.h"
 
+#include "gwPictureLimits.h"
 #include "gwRenderColor.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +25,12 @@ struct TMask
         : w(width)
         , h(height)
         , a(size_t(std::max(0, width)) * size_t(std::max(0, height)), 0)
-    {}
-    uchar at(int x, int y) const { return (x < 0 || y < 0 || x >= w || y >= h) ? 0 : a[size_t(y) * w + x]; }
+    {
+    }
+    uchar at(int x, int y) const
+    {
+        return (x < 0 || y < 0 || x >= w || y >= h) ? 0 : a[size_t(y) * w + x];
+    }
 };
 
 TMask fromImage(const QImage &img)
@@ -42,7 +48,8 @@ TMask padded(const TMask &m, int pad)
 {
     TMask out(m.w + 2 * pad, m.h + 2 * pad);
     for (int y = 0; y < m.h; ++y)
-        std::copy_n(m.a.begin() + size_t(y) * m.w, m.w, out.a.begin() + size_t(y + pad) * out.w + pad);
+        std::copy_n(m.a.begin() + size_t(y) * m.w, m.w,
+                    out.a.begin() + size_t(y + pad) * out.w + pad);
     return out;
 }
 
@@ -88,7 +95,8 @@ class TRandom
 public:
     explicit TRandom(quint32 seed)
         : m_state(seed ? seed : 1)
-    {}
+    {
+    }
     quint32 next()
     {
         m_state ^= m_state << 13;
@@ -150,15 +158,33 @@ QImage colourLayer(int w, int h, QRgb colour, const TTextEffect &fx, const QImag
             for (int x = 0; x < w; ++x) {
                 double t = 0;
                 switch (fx.GradualStyle) {
-                case 1: t = 1 - x / W; break;
-                case 2: t = y / H; break;
-                case 3: t = 1 - y / H; break;
-                case 4: t = std::abs(x / W - 0.5) * 2; break;
-                case 5: t = std::abs(y / H - 0.5) * 2; break;
-                case 6: t = (x / W + y / H) / 2; break;
-                case 7: t = (1 - x / W + y / H) / 2; break;
-                case 8: t = std::hypot(x / W - 0.5, y / H - 0.5) / std::sqrt(0.5); break;
-                default: t = x / W; break;
+                case 1:
+                    t = 1 - x / W;
+                    break;
+                case 2:
+                    t = y / H;
+                    break;
+                case 3:
+                    t = 1 - y / H;
+                    break;
+                case 4:
+                    t = std::abs(x / W - 0.5) * 2;
+                    break;
+                case 5:
+                    t = std::abs(y / H - 0.5) * 2;
+                    break;
+                case 6:
+                    t = (x / W + y / H) / 2;
+                    break;
+                case 7:
+                    t = (1 - x / W + y / H) / 2;
+                    break;
+                case 8:
+                    t = std::hypot(x / W - 0.5, y / H - 0.5) / std::sqrt(0.5);
+                    break;
+                default:
+                    t = x / W;
+                    break;
                 }
                 row[x] = mix(a, b, t);
             }
@@ -196,21 +222,67 @@ QImage coloured(const TMask &m, const QImage &layer, int opacity, int dx, int dy
     return out;
 }
 
+// The largest size the drawn result can reach from a w x h text box: the box turned by the
+// angle, the room spray and blur need, the shadow's blur and offset, and a frame of 1 pixel
+// around it all (the art text's picture).
+void checkResultSize(long long w, long long h, const TTextEffect &fx)
+{
+    if (fx.Angle % 360 != 0) {
+        const double a = qDegreesToRadians(double(fx.Angle % 360));
+        const double c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
+        const long long turnedW = (long long)std::ceil(w * c + h * s) + 2;
+        const long long turnedH = (long long)std::ceil(w * s + h * c) + 2;
+        w = turnedW;
+        h = turnedH;
+    }
+    const int pad = 2 * (std::clamp(fx.Spray, 0, 30) + std::clamp(fx.Blur, 0, 30));
+    w += pad;
+    h += pad;
+    if (fx.Shadow) {
+        const int shadowBlur = std::clamp(fx.ShadowBlur, 0, 30);
+        w += 2 * shadowBlur + std::abs((long long)fx.ShadowOffsetX);
+        h += 2 * shadowBlur + std::abs((long long)fx.ShadowOffsetY);
+    }
+    CheckPictureSize(w + 2, h + 2);
+}
+
+// A line's advance. The font engine measures in fixed point that wraps beyond about 33 million
+// pixels, so a line that may be long is summed letter by letter instead.
+long long lineWidth(const QFontMetrics &fm, const QString &line)
+{
+    if (line.size() * (long long)std::max(1, fm.maxWidth()) <= kMaxPictureSide)
+        return fm.horizontalAdvance(line);
+    long long width = 0;
+    for (const QChar c : line)
+        width += std::max(0, fm.horizontalAdvance(c));
+    return width;
+}
+
 } // namespace
 
-QImage RenderTextEffects(const QString &text, const QFont &font, QRgb colour,
-                         const TTextEffect &fx, const QImage &texture)
+QImage RenderTextEffects(const QString &text, const QFont &font, QRgb colour, const TTextEffect &fx,
+                         const QImage &texture)
 {
     // 1. The letters' outlines, line by line, left-aligned.
     const QFontMetrics fm(font);
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    // The text's size first, in wide numbers: a size or a line count from a project may be
+    // anything, and no outline is made for a picture that will not be drawn.
+    long long width = 0;
+    for (const QString &line : lines)
+        width = std::max(width, lineWidth(fm, line));
+    const long long height
+        = text.isEmpty() ? 0 : (lines.size() - 1) * (long long)fm.lineSpacing() + fm.height();
+    checkResultSize(width, height, fx);
+    const int textW = int(width);
+    const int textH = int(height);
     QPainterPath path;
-    int textW = 0;
-    for (int i = 0; i < lines.size(); ++i) {
+    for (int i = 0; i < lines.size(); ++i)
         path.addText(0, i * fm.lineSpacing() + fm.ascent(), font, lines[i]);
-        textW = std::max(textW, fm.horizontalAdvance(lines[i]));
-    }
-    const int textH = text.isEmpty() ? 0 : (int(lines.size()) - 1) * fm.lineSpacing() + fm.height();
+    // The outlines may reach beyond the advance (italic overhang, large bearings).
+    const QRectF bounds = path.boundingRect().united(QRectF(0, 0, textW, textH));
+    checkResultSize((long long)std::ceil(bounds.width()) + 1,
+                    (long long)std::ceil(bounds.height()) + 1, fx);
     QRect box(0, 0, textW, textH);
     box = box.united(path.boundingRect().toAlignedRect());
     if (box.isEmpty())
@@ -254,9 +326,9 @@ QImage RenderTextEffects(const QString &text, const QFont &font, QRgb colour,
     const int inset = sprayBy + blurBy; // where the text box starts inside the mask
 
     // 5. Colour the letters; the gradient and texture span the text box.
-    const QImage layer = colourLayer(mask.w - 2 * inset > 0 ? mask.w - 2 * inset : mask.w,
-                                     mask.h - 2 * inset > 0 ? mask.h - 2 * inset : mask.h,
-                                     colour, fx, texture);
+    const QImage layer
+        = colourLayer(mask.w - 2 * inset > 0 ? mask.w - 2 * inset : mask.w,
+                      mask.h - 2 * inset > 0 ? mask.h - 2 * inset : mask.h, colour, fx, texture);
     const QImage letters = coloured(mask, layer, std::clamp(fx.Alpha, 0, 100), inset, inset);
     if (!fx.Shadow)
         return letters;

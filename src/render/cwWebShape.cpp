@@ -3,6 +3,7 @@
 #include "cwGradientFill.h"
 #include "gwGifWriter.h"
 #include "gwPictureIO.h"
+#include "gwPictureLimits.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -72,6 +73,7 @@ QImage TWebShape::Render(std::optional<QRgb> *transparent) const
         transparent->reset();
     if (width <= 0 || height <= 0)
         return {};
+    CheckPictureSize(width, height); // before the bitmap, the fill layer and the mask
     const QRgb key = KeyColour();
     const QRgb from = fromcolor == kNoColor ? key : ColorRefToRgb(fromcolor);
     const QRgb to = ColorRefToRgb(tocolor);
@@ -138,8 +140,7 @@ QImage TWebShape::Render(std::optional<QRgb> *transparent) const
         } else {
             // A frame w pixels wide along the inside of the region's edge.
             auto inside = [&](int x, int y) {
-                return x >= 0 && y >= 0 && x < width && y < height
-                       && mask[size_t(y) * width + x];
+                return x >= 0 && y >= 0 && x < width && y < height && mask[size_t(y) * width + x];
             };
             const QRgb c = colour.rgb();
             for (int y = 0; y < height; ++y) {
@@ -167,7 +168,9 @@ int TWebShape::RenderGif(const QString &path)
     std::optional<QRgb> key;
     const QImage bitmap = Render(&key);
     if (bitmap.isNull())
-        return 0;
+        throw EQuillError(QStringLiteral("Not enough memory for a picture of %1 x %2 pixels.")
+                              .arg(width)
+                              .arg(height));
     TGifOptions options;
     options.key = key;
     SaveGif(bitmap, path, options);

@@ -1,8 +1,12 @@
 #include "gwFonts.h"
 
+#include "gwPictureLimits.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHash>
+
+#include <algorithm>
 
 namespace {
 
@@ -10,16 +14,16 @@ const QHash<QString, QString> &substitutes()
 {
     static const QHash<QString, QString> table = [] {
         QHash<QString, QString> t;
-        for (const char *sans : {"arial", "helvetica", "tahoma", "verdana", "ms sans serif",
-                                 "microsoft sans serif", "segoe ui", "trebuchet ms",
-                                 "lucida sans unicode", "century gothic", "system",
-                                 "ms shell dlg", "ms shell dlg 2", "arial black", "impact"})
+        for (const char *sans :
+             {"arial", "helvetica", "tahoma", "verdana", "ms sans serif", "microsoft sans serif",
+              "segoe ui", "trebuchet ms", "lucida sans unicode", "century gothic", "system",
+              "ms shell dlg", "ms shell dlg 2", "arial black", "impact"})
             t.insert(QString::fromLatin1(sans), QStringLiteral("Liberation Sans"));
-        for (const char *serif : {"times new roman", "times", "georgia", "ms serif",
-                                  "garamond", "book antiqua", "palatino linotype", "cambria"})
+        for (const char *serif : {"times new roman", "times", "georgia", "ms serif", "garamond",
+                                  "book antiqua", "palatino linotype", "cambria"})
             t.insert(QString::fromLatin1(serif), QStringLiteral("Liberation Serif"));
-        for (const char *mono : {"courier new", "courier", "lucida console", "consolas",
-                                 "fixedsys"})
+        for (const char *mono :
+             {"courier new", "courier", "lucida console", "consolas", "fixedsys"})
             t.insert(QString::fromLatin1(mono), QStringLiteral("Liberation Mono"));
         t.insert(QStringLiteral("arial narrow"), QStringLiteral("Liberation Sans Narrow"));
         return t;
@@ -49,6 +53,8 @@ QFont MakeFont(const QString &name, int points, int style)
     QFont font(ResolveFontFamily(name));
     if (points <= 0)
         points = 10;
+    // A size from a project may be anything; no letter is larger than a whole picture may be.
+    points = std::min(points, kMaxPictureSide * 72 / 96);
     font.setPixelSize(std::max(1, (points * 96 + 36) / 72));
     font.setBold(style & 1);
     font.setItalic(style & 2);

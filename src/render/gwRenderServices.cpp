@@ -6,6 +6,7 @@
 #include "dwWebComponent.h"
 #include "gwGifWriter.h"
 #include "gwPictureIO.h"
+#include "gwPictureLimits.h"
 #include "gwServices.h"
 
 #include <QFileInfo>
@@ -46,6 +47,7 @@ public:
     {
         if (size <= 0)
             return;
+        CheckPictureSize(size, size); // GridSize comes from a settings file
         QImage tile(size, size, QImage::Format_RGB32);
         tile.fill(Qt::white);
         const QRgb line = ColorRefToRgb(colour);
@@ -56,6 +58,24 @@ public:
         TGifOptions options;
         options.key = qRgb(255, 255, 255);
         SaveGif(tile, path, options);
+    }
+
+    void MakePlaceholderGif(const QString &path) override
+    {
+        // A grey box with a cross, as browsers mark a picture that is not there.
+        constexpr int side = 32;
+        QImage box(side, side, QImage::Format_RGB32);
+        box.fill(qRgb(240, 240, 240));
+        const QRgb line = qRgb(128, 128, 128);
+        for (int i = 0; i < side; ++i) {
+            box.setPixel(i, 0, line);
+            box.setPixel(i, side - 1, line);
+            box.setPixel(0, i, line);
+            box.setPixel(side - 1, i, line);
+            box.setPixel(i, i, line);
+            box.setPixel(side - 1 - i, i, line);
+        }
+        SaveGif(box, path);
     }
 };
 

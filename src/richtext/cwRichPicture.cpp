@@ -2,6 +2,7 @@
 
 #include "cwRichText.h"
 #include "gwErrors.h"
+#include "gwPictureLimits.h"
 
 #if __has_include("gwGifWriter.h")
 #include "gwGifWriter.h"
@@ -11,7 +12,12 @@
 QImage RenderRichTextImage(const TRichText &text, int width, int height, std::uint32_t fill,
                            std::uint32_t transparent)
 {
+    CheckPictureSize(width, height); // the element's size, as the project states it
     QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        throw EQuillError(QStringLiteral("Not enough memory for a picture of %1 x %2 pixels.")
+                              .arg(width)
+                              .arg(height));
     image.fill(ColourToQColor(fill == kRichNoColour ? transparent : fill));
     text.drawInto(image, width);
     return image.convertToFormat(QImage::Format_RGB888);

@@ -1,14 +1,19 @@
 #include "cwRichServices.h"
 
 #include "cwRichPicture.h"
+#include "dwNumberedAttrs.h"
 #include "dwWebComponent.h"
 #include "gwCommonFunc.h"
 #include "gwConfig.h"
 #include "gwFolders.h"
 #include "gwLinks.h"
+#include "gwPictureLimits.h"
+#include "gwServices.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <tuple>
 
 namespace {
 
@@ -55,10 +60,10 @@ void relocateMissingPictures(TRichText &text, const QString &siteFolder)
 TUserFont ReadUserFont()
 {
     TUserFont font;
-    font.name = ConfigIni().ReadString(QStringLiteral("Editor"), QStringLiteral("UserFont"),
-                                       font.name);
-    font.size = ConfigIni().ReadInteger(QStringLiteral("Editor"),
-                                        QStringLiteral("UserFontSize"), font.size);
+    font.name
+        = ConfigIni().ReadString(QStringLiteral("Editor"), QStringLiteral("UserFont"), font.name);
+    font.size = ConfigIni().ReadInteger(QStringLiteral("Editor"), QStringLiteral("UserFontSize"),
+                                        font.size);
     if (font.name.isEmpty())
         font.name = QStringLiteral("Arial");
     if (font.size <= 0)
@@ -135,15 +140,13 @@ bool StoreText(TRichText &text, TXMLWebComponent &element, const QString &siteFo
     element.SetHtmlCode(text.saveHtml(RichHtmlForm::Editing, editing));
 
     // 2. The old lists go.
-    const int oldDl = element.GetInt("dlcount");
-    const int oldImg = element.GetInt("imgcount");
-    for (int i = 0; i < oldDl; ++i) {
-        element.RemoveAttr(QStringLiteral("dlsrc%1").arg(i));
-        element.RemoveAttr(QStringLiteral("dllink%1").arg(i));
-    }
-    for (int i = 0; i < oldImg; ++i) {
-        element.RemoveAttr(QStringLiteral("imgsource%1").arg(i));
-        element.RemoveAttr(QStringLiteral("imgsrc%1").arg(i));
+    for (const auto &[count, first, second] : {std::tuple {"dlcount", "dlsrc", "dllink"},
+                                               std::tuple {"imgcount", "imgsource", "imgsrc"}}) {
+        TNumberedAttrs old(element, count, {first, second});
+        for (int i = 0; i < old.Count(); ++i) {
+            old.Remove(0, i);
+            old.Remove(1, i);
+        }
     }
 
     // 3. The export fragment, recording downloads and pictures as they are written.
@@ -237,7 +240,21 @@ bool TRichTextServicesImpl::RenderTextPicture(TXMLWebComponent &element, const Q
     const std::uint32_t background = editorBackground(element);
     const std::uint32_t transparent = background == kRichNoColour ? 0x00FFFFFF : background;
     const std::uint32_t fill = HtmlToColor(element.GetAttr("bgcolor"));
-    SaveTextGif(RenderRichTextImage(text, width, height, fill, transparent), transparent, target);
+    try {
+        SaveTextGif(RenderRichTextImage(text, width, height, fill, transparent), transparent,
+                    target);
+    } catch (const EQuillError &error) {
+        // The page still refers to the picture: a placeholder takes its place, and the run
+        // that writes the page hears of it.
+        ReportPictureProblem(element, error.message());
+        if (TPictureServices *pictures = PictureServices()) {
+            try {
+                pictures->MakePlaceholderGif(target);
+            } catch (const EQuillError &) {
+                // Already reported; the page then shows a missing picture, as before.
+            }
+        }
+    }
     return true;
 }
 

@@ -40,10 +40,12 @@ QString MakeFixture(const QString &file)
     framed->SetAttr("bgcolor", "#eeeeff");
     AddElement(p, "locked1 12 200 100 80 60 lock");
     TXMLWebComponent *link = AddElement(p, "linked 2 320 100 150 60");
-    link->SetHtmlCode(QStringLiteral("<a href=\"http://127.0.0.1:9/away\" style=\"font-size:40px\">away</a>"));
+    link->SetHtmlCode(
+        QStringLiteral("<a href=\"http://127.0.0.1:9/away\" style=\"font-size:40px\">away</a>"));
     TXMLWebComponent *script = AddElement(p, "scripted 2 900 400 50 50");
-    script->SetHtmlCode(QStringLiteral("<script>document.title='ran'</script>"
-                                       "<img src=\"nothing.gif\" onerror=\"document.title='ran'\">"));
+    script->SetHtmlCode(
+        QStringLiteral("<script>document.title='ran'</script>"
+                       "<img src=\"nothing.gif\" onerror=\"document.title='ran'\">"));
     AddElement(p, "drag1 12 37 400 60 40");
     AddElement(p, "rs1 12 500 400 200 100");
     AddElement(p, "Guide 12 800 100 50 50");
@@ -77,29 +79,27 @@ class TestSurfaceGui : public QObject
     static QRect rectOf(const QVariant &v)
     {
         const QVariantList l = v.toList();
-        return l.size() == 4 ? QRect(l[0].toInt(), l[1].toInt(), l[2].toInt(), l[3].toInt()) : QRect();
+        return l.size() == 4 ? QRect(l[0].toInt(), l[1].toInt(), l[2].toInt(), l[3].toInt())
+                             : QRect();
     }
 
-    void press(QPoint p)
-    {
-        QTest::mousePress(proxy(), Qt::LeftButton, {}, p);
-    }
+    void press(QPoint p) { QTest::mousePress(proxy(), Qt::LeftButton, {}, p); }
     void moveTo(QPoint p)
     {
         QMouseEvent e(QEvent::MouseMove, QPointF(p), proxy()->mapToGlobal(QPointF(p)), Qt::NoButton,
                       Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(proxy(), &e);
     }
-    void release(QPoint p)
-    {
-        QTest::mouseRelease(proxy(), Qt::LeftButton, {}, p);
-    }
+    void release(QPoint p) { QTest::mouseRelease(proxy(), Qt::LeftButton, {}, p); }
     TXMLWebPage *page() { return m_window->document().page(); }
     QString lastCaption() { return LastStepCaption(*page()); }
 
 private slots:
     void initTestCase()
     {
+        // The engine's sandbox is off here, as when the editor runs as root: the checks below
+        // that the page's own scripts never run must hold without it.
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         const QString work = PrepareTestHome(m_dir);
         const QString file = MakeFixture(QDir(m_dir.path()).filePath("all.wss"));
         m_window = std::make_unique<TfrmEditMain>(m_settings, work);
@@ -136,7 +136,8 @@ private slots:
             QCOMPARE(n.value("ovId").toString(), QStringLiteral("CMP-") + id);
             QCOMPARE(n.value("leader").toString(), id);
             QVERIFY(n.value("next").toBool());
-            QCOMPARE(n.value("locked").toString(), e->Locked() ? QStringLiteral("true") : QString());
+            QCOMPARE(n.value("locked").toString(),
+                     e->Locked() ? QStringLiteral("true") : QString());
             QCOMPARE(n.value("z").toInt(), e->ZOrder());
             QCOMPARE(n.value("ovz").toInt(), e->ZOrder());
             QCOMPARE(rectOf(n.value("rect")), e->BoundsRect());
@@ -154,7 +155,8 @@ private slots:
         QCOMPARE(n.value("mark").toInt(), 2);
         QCOMPARE(m_window->statusText(0),
                  QStringLiteral("Use Ctrl + Arrow key to move or Shift + Arrow key to resize"));
-        QCOMPARE(m_window->controller().selection().selected().first().Id, QStringLiteral("framed"));
+        QCOMPARE(m_window->controller().selection().selected().first().Id,
+                 QStringLiteral("framed"));
     }
 
     void dragSnapsAndUndoes()
@@ -205,7 +207,8 @@ private slots:
         QCOMPARE(surface().page()->url(), shell);
         // The user's scripts do not run on the surface.
         QVERIFY(surface().page()->title() != QStringLiteral("ran"));
-        QCOMPARE(m_window->controller().selection().selected().first().Id, QStringLiteral("linked"));
+        QCOMPARE(m_window->controller().selection().selected().first().Id,
+                 QStringLiteral("linked"));
     }
 
     // Last: the page's renderer process is killed; the surface loads its shell again and the
