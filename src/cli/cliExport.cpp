@@ -43,7 +43,8 @@ static int RunExport(const QStringList &args)
         return ExitFailed;
     }
     if (CurrentPublishRun().activeContent && run.settings.enableIEAcFix) {
-        const QString script = run.settings.componentFolder + QLatin1String("JavaScripts/ac_activex.js");
+        const QString script
+            = run.settings.componentFolder + QLatin1String("JavaScripts/ac_activex.js");
         const QString problem = CopyExportFile(script, out + QLatin1String("ac_activex.js"));
         if (problem.isEmpty())
             ++report.copied;
@@ -52,11 +53,14 @@ static int RunExport(const QStringList &args)
         else
             report.failed.append(script + QLatin1String(": ") + problem);
     }
+    for (const QString &page : report.renamed)
+        CliErr(QStringLiteral("page written under another name: %1").arg(page));
     for (const QString &source : report.missing)
         CliErr(QStringLiteral("missing: %1").arg(source));
     for (const QString &failure : report.failed)
         CliErr(QStringLiteral("copy failed: %1").arg(failure));
-    CliOut(QStringLiteral("%1 pages written to %2; %3 files copied, %4 files missing, %5 copies failed")
+    CliOut(QStringLiteral(
+               "%1 pages written to %2; %3 files copied, %4 files missing, %5 copies failed")
                .arg(report.pages.size())
                .arg(out)
                .arg(report.copied)

@@ -5,6 +5,7 @@
 #include "dwWebComponent.h"
 #include "dwWebPage.h"
 #include "gwCommonFunc.h"
+#include "gwServices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,8 +13,33 @@
 #include <algorithm>
 #include <tuple>
 
+int ExportFolderOf(int destination)
+{
+    switch (destination) {
+    case edDownloads:
+    case edFileDownloads:
+        return 1;
+    case edRoot:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+QString TExportFileList::ListKey(const QString &source, const QString &target, int destination)
+{
+    return source + QChar(0) + target.toLower() + QChar(0)
+        + QString::number(ExportFolderOf(destination));
+}
+
+bool TExportFileList::Lists(const QString &source, const QString &target, int destination) const
+{
+    return m_listed.contains(ListKey(source, target, destination));
+}
+
 void TExportFileList::Clear()
 {
+    m_listed.clear();
     m_files.clear();
     m_byTarget.clear();
     m_bySource.clear();
@@ -23,6 +49,7 @@ void TExportFileList::Add(const QString &source, const QString &target, int dest
 {
     const int index = int(m_files.size());
     m_files.append({source, target, destination});
+    m_listed.insert(ListKey(source, target, destination));
     // Lookups find the first entry of a name, as a search from the start of the list would.
     const QString key = target.toLower();
     if (!m_byTarget.contains(key))
@@ -111,15 +138,17 @@ public:
         , m_resourcePrefix(resourceFolder.isEmpty() ? QString() : resourceFolder + QLatin1Char('/'))
         , m_downloadPrefix(downloadFolder.isEmpty() ? QString() : downloadFolder + QLatin1Char('/'))
         , m_resourceFolder(resourceFolder)
-    {}
+    {
+    }
 
     void Element(TXMLWebComponent &element);
     void Background(TXMLWebPage &page);
 
 private:
-    // True when the file is listed already (target may be renamed to the listed name or to a
-    // free one). downloadRule: a file listed for another folder is listed again for downloads.
-    bool Unique(const QString &source, QString &target, bool downloadRule) const;
+    // True when the file is listed already for the folder of destination (target may be
+    // renamed to the listed name or to a free one); a file listed only for another folder is
+    // listed again.
+    bool Unique(const QString &source, QString &target, int destination) const;
     // Lists the file for the resource folder and points exportfilename at it.
     QString Place(TXMLWebComponent &element, const QString &source, QString target,
                   const char *exportAttr = "exportfilename");
@@ -157,7 +186,7 @@ QString Target(const QString &path)
     return CleanFileName(FileNamePart(path));
 }
 
-bool TCollector::Unique(const QString &source, QString &target, bool downloadRule) const
+bool TCollector::Unique(const QString &source, QString &target, int destination) const
 {
     if (source.isEmpty() || target.isEmpty())
         return true;
@@ -168,7 +197,7 @@ bool TCollector::Unique(const QString &source, QString &target, bool downloadRul
     if (entry->source != source && IsFile(source)) {
         for (;;) {
             if (entry->target == target && SameContent(entry->source, source))
-                return true;
+                break;
             target = NextNumberedName(target);
             j = m_list.FindTarget(target);
             if (j < 0)
@@ -176,13 +205,16 @@ bool TCollector::Unique(const QString &source, QString &target, bool downloadRul
             entry = &m_list.Files().at(j);
         }
     }
-    return !(downloadRule && entry->destination != edDownloads);
+    // The same file under this name: listed only when it already goes to the folder this
+    // reference points into. A file offered for download and shown as a picture is copied to
+    // both folders, so that both references resolve.
+    return m_list.Lists(entry->source, target, destination);
 }
 
 QString TCollector::Place(TXMLWebComponent &element, const QString &source, QString target,
                           const char *exportAttr)
 {
-    if (!Unique(source, target, false))
+    if (!Unique(source, target, edResources))
         m_list.Add(source, target, edResources);
     if (exportAttr)
         element.SetAttr(exportAttr, m_resourcePrefix + target);
@@ -191,7 +223,7 @@ QString TCollector::Place(TXMLWebComponent &element, const QString &source, QStr
 
 QString TCollector::PlaceDownload(const QString &source, QString target)
 {
-    if (!Unique(source, target, true))
+    if (!Unique(source, target, edDownloads))
         m_list.Add(source, target, edDownloads);
     return m_downloadPrefix + target;
 }
@@ -246,8 +278,9 @@ void TCollector::RichText(TXMLWebComponent &element)
         element.SetAttr(Indexed("dllink", i), PlaceDownload(source, Target(source)));
     }
     if (Num(element, "savetopic") != 0) {
-        const QString name = EnsureFileName(element) + QLatin1String(".gif");
-        Place(element, CurrentPublishRun().settings.workFolder + name, CleanFileName(name));
+        EnsureFileName(element);
+        const QString name = TextPictureName(element);
+        Place(element, RunWorkFile(name), name);
         return;
     }
     const int pictures = Num(element, "imgcount");
@@ -343,8 +376,8 @@ void TCollector::Element(TXMLWebComponent &element)
             const QString name = EnsureFileName(element);
             const QString source = Attr(element, "jspreview");
             const QString picture = Attr(element, "jsimagesrc");
-            const QString target = picture.isEmpty() ? CleanFileName(name + QLatin1String(".gif"))
-                                                     : Target(picture);
+            const QString target
+                = picture.isEmpty() ? CleanFileName(name + QLatin1String(".gif")) : Target(picture);
             if (External(element, source, target))
                 withLink = false;
             else
@@ -375,8 +408,9 @@ void TCollector::Element(TXMLWebComponent &element)
             withLink = false;
         else
             Place(element, source, target);
-        element.SetAttr("exportfilename2", Place(element, Attr(element, "preloadpreviewfile"),
-                                                 Target(Attr(element, "preloadimg")), nullptr));
+        element.SetAttr("exportfilename2",
+                        Place(element, Attr(element, "preloadpreviewfile"),
+                              Target(Attr(element, "preloadimg")), nullptr));
         const QString sound = Attr(element, "mouseoversound");
         element.SetAttr("exportsound", Place(element, sound, Target(sound), nullptr));
         break;
@@ -395,8 +429,8 @@ void TCollector::Element(TXMLWebComponent &element)
             element.SetAttr("subfolder", m_resourceFolder);
             const bool vertical = Num(element, "direction") == 1;
             // The scroll pictures keep the frame's own exportfilename.
-            const char *const pictures[2] = {vertical ? "image1" : "image3",
-                                             vertical ? "image2" : "image4"};
+            const char *const pictures[2]
+                = {vertical ? "image1" : "image3", vertical ? "image2" : "image4"};
             for (const char *attribute : pictures) {
                 const QString source = Attr(element, attribute);
                 Place(element, source, Target(source), nullptr);
@@ -410,7 +444,7 @@ void TCollector::Element(TXMLWebComponent &element)
         const QStringList files = CommaTextItems(Attr(element, "files"));
         for (const QString &source : files) {
             QString target = Target(source);
-            if (!Unique(source, target, true))
+            if (!Unique(source, target, destination))
                 m_list.Add(source, target, destination);
         }
         break;
@@ -422,7 +456,7 @@ void TCollector::Element(TXMLWebComponent &element)
         Place(element, settings.componentFolder + settings.slideShowName,
               CleanFileName(settings.slideShowName));
         const QString list = CleanFileName(EnsureFileName(element) + QLatin1String(".xml"));
-        Place(element, settings.workFolder + list, list);
+        Place(element, RunWorkFile(list), list);
         break;
     }
     default:
@@ -437,23 +471,22 @@ void TCollector::Element(TXMLWebComponent &element)
 void TCollector::Background(TXMLWebPage &page)
 {
     for (const auto &[previewAttr, storedAttr, outputAttr] :
-         {std::tuple{"bgpreview", "bgimage", "bgoutput"},
-          std::tuple{"bgspreview", "bgsound", "bgsoutput"}}) {
+         {std::tuple {"bgpreview", "bgimage", "bgoutput"},
+          std::tuple {"bgspreview", "bgsound", "bgsoutput"}}) {
         const QString source = page.GetAttr(previewAttr);
         if (source.isEmpty() || !IsFile(source))
             continue;
         QString target = Target(page.GetAttr(storedAttr));
         if (target.isEmpty())
             target = Target(source);
-        if (!Unique(source, target, false))
+        if (!Unique(source, target, edResources))
             m_list.Add(source, target, edResources);
         page.SetAttr(outputAttr, m_resourcePrefix + target);
     }
 }
 
-void CollectExportFiles(TXMLWebPage &page, const QString &rootFolder,
-                        const QString &resourceFolder, const QString &downloadFolder,
-                        TExportFileList &fileList)
+void CollectExportFiles(TXMLWebPage &page, const QString &rootFolder, const QString &resourceFolder,
+                        const QString &downloadFolder, TExportFileList &fileList)
 {
     Q_UNUSED(rootFolder); // the names are relative to it; nothing is written here
     if (fileList.IsEmpty())

@@ -22,17 +22,18 @@ public:
 // What a run wrote and what it could not copy.
 struct TExportReport
 {
-    QStringList pages;    // file names of the pages written, in order
-    int copied = 0;       // listed files now in place
-    QStringList missing;  // sources that do not exist
-    QStringList failed;   // "source -> destination: reason" for copies that failed
+    QStringList pages; // file names of the pages written, in order
+    int copied = 0; // listed files now in place
+    QStringList missing; // sources that do not exist
+    QStringList failed; // "source -> destination: reason" for copies that failed
+    QStringList renamed; // pages written under another file name than their own (IndexPages)
 };
 
 // Called after each page is written: (pages written so far, page count, page file name).
 using TExportProgress = std::function<void(int done, int total, const QString &fileName)>;
 
-// The file name a page is written under: its name and extension reduced to one clean path
-// component.
+// The file name a page is written under in the current run (IndexPages: one clean component,
+// unique in the site); outside a run its name and extension reduced to one clean component.
 QString PageOutputName(const TXMLWebPage &page);
 
 // Writes every page of the site (export mode) into rootFolder and, when copyFiles, copies the

@@ -53,24 +53,26 @@ QString UnpackData(Holder &holder, const char *dataName, const char *pathName,
     QString name = CleanFileName(ExtractFileName(current));
     if (current.isEmpty())
         name = ExtractFileName(GenerateName(folder, QStringLiteral("img"), QStringLiteral(".gif")));
-    if (!FileExists(folder + name)) {
-        Base64TextToFile(data, folder + name);
+    if (!FileExists(ConfinedPath(folder, name))) {
+        Base64TextToFile(data, ConfinedPath(folder, name));
     } else {
         QString work = WorkFolder();
         if (work.isEmpty())
             work = MakeWorkFolder();
-        const QString decoded = work + name;
-        Base64TextToFile(data, decoded);
-        while (FileExists(folder + name) && !SameFileContent(folder + name, decoded))
-            name = NextNumberedName(name);
-        if (!FileExists(folder + name))
-            QFile::copy(decoded, folder + name);
+        const QString decoded = ConfinedPath(work, name);
+        Base64TextToFile(data, decoded, wmScratch);
+        while (FileExists(ConfinedPath(folder, name))
+               && !SameFileContent(ConfinedPath(folder, name), decoded))
+            name = CleanFileName(NextNumberedName(name));
+        if (!FileExists(ConfinedPath(folder, name)))
+            CopyFileAtomic(decoded, ConfinedPath(folder, name));
         QFile::remove(decoded);
     }
-    holder.SetAttr(pathName, folder + name);
+    const QString path = ConfinedPath(folder, name);
+    holder.SetAttr(pathName, path);
     if (secondName)
-        holder.SetAttr(secondName, folder + name);
-    return folder + name;
+        holder.SetAttr(secondName, path);
+    return path;
 }
 
 void UnpackElementData(TXMLWebComponent &c, const char *dataName, const char *pathName,
@@ -133,8 +135,8 @@ void ConvertNavBar(TXMLWebComponent &c)
     if (!picture.isEmpty()) {
         // The program's own folders are read-only here: button pictures go to the user's
         // navigation bar folder.
-        const QString path = GenerateName(NavbarFolder(), QStringLiteral("nav"),
-                                          QStringLiteral(".gif"));
+        const QString path
+            = GenerateName(NavbarFolder(), QStringLiteral("nav"), QStringLiteral(".gif"));
         Base64TextToFile(picture, path);
         c.SetAttr("normalimage", path);
         c.SetNodeText("");
@@ -165,8 +167,8 @@ bool TXMLWebPage::ImportV1Page(const QString &file, const QString &folder, QStri
 
         const QString target = IncludeTrailingBackslash(folder);
         ForceDirectories(target);
-        pugi::xml_node newBody = m_body ? m_page.insert_copy_before(body, m_body)
-                                        : m_page.prepend_copy(body);
+        pugi::xml_node newBody
+            = m_body ? m_page.insert_copy_before(body, m_body) : m_page.prepend_copy(body);
         if (m_body)
             m_page.remove_child(m_body);
         m_body = newBody;
@@ -211,8 +213,7 @@ bool TXMLWebPage::ImportV1Page(const QString &file, const QString &folder, QStri
                 break;
             case ctRollImg:
                 UnpackElementData(c, "previewdata", "src", "previewfile", target);
-                UnpackElementData(c, "preloadimgdata", "preloadimg", "preloadpreviewfile",
-                                  target);
+                UnpackElementData(c, "preloadimgdata", "preloadimg", "preloadpreviewfile", target);
                 break;
             case ctNav:
                 ConvertNavBar(c);

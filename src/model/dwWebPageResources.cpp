@@ -1,8 +1,8 @@
 // Resource references of a page: packing local files into "WSB://" references for a project
 // saved with its resources, unpacking them after loading, and remaking preview pictures.
 
-#include "dwWebPage.h"
 #include "dwWebPageResources.h"
+#include "dwWebPage.h"
 
 #include "gwCommonFunc.h"
 #include "gwServices.h"
@@ -42,8 +42,9 @@ ResourceAttrList ResourceAttrs(const TXMLWebComponent &c)
             return {{{"fillimage", nullptr}}, 1};
         return {};
     case ctNav:
-        return {{{"normalimage", nullptr}, {"mouseoverimage", nullptr}, {"mouseoversound", nullptr}},
-                3};
+        return {
+            {{"normalimage", nullptr}, {"mouseoverimage", nullptr}, {"mouseoversound", nullptr}},
+            3};
     case ctFlash:
     case ctEmbed:
         return {{{"src", nullptr}}, 1};
@@ -89,7 +90,9 @@ struct Packer
         if (value.isEmpty() || !targets.Exists(value))
             return {};
         const QString name = ExtractFileName(value);
-        if (ExtractFilePath(value) == absFolder)
+        // Already in the resource folder, however the path is spelled: it stays where it is.
+        if (ExtractFilePath(value) == absFolder
+            || (IsCleanFileName(name) && SameFile(value, absFolder + name)))
             return MakeWsbRef(folderName, name);
         return MakeWsbRef(folderName, targets.Target(value, name));
     }
@@ -164,8 +167,18 @@ QString TResourceTargets::Target(const QString &source, const QString &fileName)
     return target;
 }
 
-QString UniqueResourceTarget(const QString &source, const QString &fileName,
-                             QStringList &fileList, QStringList &known)
+void TResourceTargets::Reserve(const QString &path, const QString &name)
+{
+    const QString key = name.toCaseFolded();
+    if (m_byTarget.contains(key))
+        return;
+    m_known << path << name;
+    m_byTarget.insert(key, int(m_known.size()) - 1);
+    m_bySource.insert(path, name);
+}
+
+QString UniqueResourceTarget(const QString &source, const QString &fileName, QStringList &fileList,
+                             QStringList &known)
 {
     return TResourceTargets(fileList, known).Target(source, fileName);
 }
@@ -180,8 +193,8 @@ void TXMLWebPage::PackResources(const QString &projectFolder, const QString &fol
 void TXMLWebPage::PackResources(const QString &projectFolder, const QString &folderName,
                                 TResourceTargets &targets)
 {
-    Packer packer{IncludeTrailingBackslash(projectFolder) + folderName + u'/', folderName,
-                  targets};
+    Packer packer {IncludeTrailingBackslash(projectFolder) + folderName + u'/', folderName,
+                   targets};
 
     auto packPair = [&packer](auto &holder, const char *name, const char *twin) {
         const QString ref = packer.Pack(holder.GetAttr(name));
@@ -216,8 +229,7 @@ void TXMLWebPage::PackResources(const QString &projectFolder, const QString &fol
             const QString replacement = kWsbScheme + folderName + u'/' + target;
             const QString tail = UrlTail(source);
             html.replace(QStringLiteral("file:///") + tail, replacement, Qt::CaseInsensitive);
-            exported.replace(QStringLiteral("images:///") + tail, replacement,
-                             Qt::CaseInsensitive);
+            exported.replace(QStringLiteral("images:///") + tail, replacement, Qt::CaseInsensitive);
             changed = true;
         }
         if (changed) {

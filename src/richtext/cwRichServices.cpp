@@ -55,10 +55,10 @@ void relocateMissingPictures(TRichText &text, const QString &siteFolder)
 TUserFont ReadUserFont()
 {
     TUserFont font;
-    font.name = ConfigIni().ReadString(QStringLiteral("Editor"), QStringLiteral("UserFont"),
-                                       font.name);
-    font.size = ConfigIni().ReadInteger(QStringLiteral("Editor"),
-                                        QStringLiteral("UserFontSize"), font.size);
+    font.name
+        = ConfigIni().ReadString(QStringLiteral("Editor"), QStringLiteral("UserFont"), font.name);
+    font.size = ConfigIni().ReadInteger(QStringLiteral("Editor"), QStringLiteral("UserFontSize"),
+                                        font.size);
     if (font.name.isEmpty())
         font.name = QStringLiteral("Arial");
     if (font.size <= 0)
@@ -232,7 +232,7 @@ bool TRichTextServicesImpl::RenderTextPicture(TXMLWebComponent &element, const Q
     if (target.isEmpty()) {
         if (element.FileName().isEmpty())
             element.SetFileName(TickName(QStringLiteral("text"), QString()));
-        target = WorkFolder() + element.FileName() + QStringLiteral(".gif");
+        target = ConfinedPath(WorkFolder(), TextPictureName(element));
     }
     const std::uint32_t background = editorBackground(element);
     const std::uint32_t transparent = background == kRichNoColour ? 0x00FFFFFF : background;
