@@ -91,10 +91,13 @@ struct Packer
             return {};
         const QString name = ExtractFileName(value);
         // Already in the resource folder, however the path is spelled: it stays where it is.
-        if (ExtractFilePath(value) == absFolder
-            || (IsCleanFileName(name) && SameFile(value, absFolder + name)))
+        if (IsCleanFileName(name)
+            && (ExtractFilePath(value) == absFolder || SameFile(value, absFolder + name)))
             return MakeWsbRef(folderName, name);
-        return MakeWsbRef(folderName, targets.Target(value, name));
+        // Targets are clean file names: the copy beside the project, the upload of the backup
+        // and the reference read back all use the same one (a name with a tab or a colon
+        // would be refused by the FTP client and by the loader).
+        return MakeWsbRef(folderName, targets.Target(value, CleanFileName(name)));
     }
 };
 
@@ -224,7 +227,7 @@ void TXMLWebPage::PackResources(const QString &projectFolder, const QString &fol
             const QString source = c->GetAttr(name);
             if (source.isEmpty() || !targets.Exists(source))
                 continue;
-            const QString target = targets.Target(source, ExtractFileName(source));
+            const QString target = targets.Target(source, CleanFileName(ExtractFileName(source)));
             c->SetAttr(name, MakeWsbRef(folderName, target));
             const QString replacement = kWsbScheme + folderName + u'/' + target;
             const QString tail = UrlTail(source);

@@ -44,6 +44,7 @@ inline QByteArray ProjectText(const QString &victims, const QString &pictures)
         .replace(QStringLiteral("@VICTIM@"), victimGif)
         .replace(QStringLiteral("@LOGOURL@"), logo.mid(1))
         .replace(QStringLiteral("@LOGO@"), logo)
+        .replace(QStringLiteral("@PICTURES@"), pictures)
         .replace(QStringLiteral("@GIF@"), gif);
     for (int n = 8; n >= 1; --n)
         text.replace(QStringLiteral("@UP%1@").arg(n), Up(n));
@@ -126,7 +127,10 @@ struct TSandbox
             if (!QDir().mkpath(Path(QString::fromLatin1(folder))))
                 return false;
         const QByteArray gif = QByteArray::fromBase64(TinyGifBase64());
-        for (const char *name : {"project/pictures/logo.gif", "victims/victim.gif"}) {
+        // Pictures whose own names are no clean file names (they exist on Linux).
+        for (const char *name :
+             {"project/pictures/logo.gif", "victims/victim.gif", "project/pictures/tab\tname.gif",
+              "project/pictures/colon:star*quote\".gif"}) {
             QFile file(Path(QString::fromLatin1(name)));
             if (!file.open(QIODevice::WriteOnly) || file.write(gif) != gif.size())
                 return false;

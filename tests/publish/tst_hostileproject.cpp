@@ -158,8 +158,8 @@ private slots:
         const QStringList changes = Hostile::ChangesOutside(
             before, after, {m_box.Rel("out"), m_box.Rel("cache"), m_box.Rel("home")});
         QVERIFY2(changes.isEmpty(), qPrintable(changes.join('\n')));
-        // Odd file names are uploaded like any other; a file that is gone is skipped and
-        // never fails the run.
+        // Odd file names (a tab, a colon, a star) are uploaded under the clean names the pages
+        // and the backup refer to; a file that is gone is skipped and never fails the run.
         QVERIFY2(result.exitCode == 0, result.out + result.err);
         QVERIFY(result.out.contains("Publishing Completed ! "));
         QVERIFY(!result.out.contains("Upload file failed"));

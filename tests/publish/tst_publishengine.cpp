@@ -303,8 +303,8 @@ private slots:
         f.profile.RemoteFolder = "www";
         if (fault == "password")
             f.profile.Password = "wrong";
-        else
-            QVERIFY(fault != "stop" || QDir(server.root()).mkdir("www"));
+        if (fault != "folder")
+            QVERIFY(QDir(server.root()).mkdir("www"));
         if (fault == "stop") {
             f.run.setProfile(f.profile, 3);
             QSignalSpy ended(&f.run, &TPublishEngine::ended);
@@ -323,7 +323,7 @@ private slots:
         } else if (fault == "folder") {
             QVERIFY(QDir(server.root()).mkdir("www"));
         }
-        QVERIFY(f.go(true));
+        QVERIFY2(f.go(true), qPrintable(f.run.log.join('\n')));
         QCOMPARE(f.run.log.last(), QString("Publishing Completed ! "));
         QCOMPARE(storedPaths(server),
                  QStringList({"www/index.html", "www/page2.html", "www/robots.txt", "www/demo.wss",
