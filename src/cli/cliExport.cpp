@@ -53,6 +53,8 @@ static int RunExport(const QStringList &args)
         else
             report.failed.append(script + QLatin1String(": ") + problem);
     }
+    for (const QString &page : report.renamed)
+        CliErr(QStringLiteral("page written under another name: %1").arg(CliShown(page)));
     for (const QString &source : report.missing)
         CliErr(QStringLiteral("missing: %1").arg(CliShown(source)));
     for (const QString &failure : report.failed)

@@ -259,9 +259,10 @@ void TfrmPublish::fillPages()
         for (int index : m_rules.pageChoices())
             cbbPages->addItem(m_rules.Pages->name(index), index);
     }
-    if (cbbPages->count() > 0) {
-        cbbPages->setCurrentIndex(0);
-        m_rules.choosePage(cbbPages->itemData(0).toInt());
+    const int line = cbbPages->findData(m_rules.initialPageChoice());
+    if (line >= 0) {
+        cbbPages->setCurrentIndex(line);
+        m_rules.choosePage(cbbPages->itemData(line).toInt());
         cbbExt->setEditText(m_rules.chosenExtension());
     }
     m_updating = false;

@@ -5,8 +5,25 @@
 #include "cwHistoryManager.h"
 #include "dwWebSite.h"
 #include "gwErrors.h"
+#include "gwMessages.h"
 
 #include <QFileInfo>
+
+namespace {
+// History snapshots live in the work folder; a full or vanished disk makes them fail. Such a
+// failure must not leave the event handler that ran the command (that would end the program
+// without asking to save): it is shown here and the document stays as it is.
+template<typename Step> bool RunHistoryStep(Step step)
+{
+    try {
+        step();
+        return true;
+    } catch (const EQuillError &error) {
+        ShowMessageBox(error.message());
+        return false;
+    }
+}
+} // namespace
 
 TEditDocument::TEditDocument() = default;
 TEditDocument::~TEditDocument() = default;
@@ -48,7 +65,7 @@ void TEditDocument::startBlankSite()
     first->SetName(m_site->NewPageName());
     TXMLWebPage *page = first.get();
     m_site->AddPage(std::move(first));
-    page->AddHistory(QStringLiteral("New Page"), 2);
+    RunHistoryStep([page] { page->AddHistory(QStringLiteral("New Page"), 2); });
     m_file.clear();
     markAllSaved();
     setPage(page);
@@ -102,10 +119,15 @@ void TEditDocument::closeSite()
     m_modified = false;
 }
 
-void TEditDocument::recordChange(const QString &caption)
+bool TEditDocument::recordChange(const QString &caption)
 {
-    if (m_page)
-        m_page->AddHistory(caption, 2);
+    if (!m_page)
+        return false;
+    // The change is in the document whether or not its step could be kept: still unsaved.
+    if (RunHistoryStep([&] { m_page->AddHistory(caption, 2); }))
+        return true;
+    m_modified = true;
+    return false;
 }
 
 bool TEditDocument::canUndo() const
@@ -124,7 +146,9 @@ bool TEditDocument::undo()
         return false;
     const int index = m_page->PageIndex();
     const QString name = m_page->Name();
-    m_page->History().Undo(*m_page);
+    // A snapshot that cannot be read leaves the page as it is.
+    if (!RunHistoryStep([&] { m_page->History().Undo(*m_page); }))
+        return false;
     m_page->ReadComponents();
     m_page->SetPageIndex(index);
     KeepPageNameUnique(*m_site, *m_page, name);
@@ -137,7 +161,8 @@ bool TEditDocument::redo()
         return false;
     const int index = m_page->PageIndex();
     const QString name = m_page->Name();
-    m_page->History().Redo(*m_page);
+    if (!RunHistoryStep([&] { m_page->History().Redo(*m_page); }))
+        return false;
     m_page->ReadComponents();
     m_page->SetPageIndex(index);
     KeepPageNameUnique(*m_site, *m_page, name);
@@ -148,12 +173,13 @@ void TEditDocument::pageShown()
 {
     if (!m_page || !m_page->NotYetShown())
         return;
-    m_page->AddHistory(QStringLiteral("Load Page"), 2);
+    RunHistoryStep([&] { m_page->AddHistory(QStringLiteral("Load Page"), 2); });
     m_page->SetNotYetShown(false);
 }
 
 QString TEditDocument::caption() const
 {
-    const QString name = m_file.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_file).completeBaseName();
+    const QString name
+        = m_file.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_file).completeBaseName();
     return QStringLiteral("%1 - %2").arg(name, m_page ? m_page->Name() : QString());
 }

@@ -36,12 +36,15 @@ public:
     bool saveTo(const QString &file);
     void closeSite();
 
-    // RecordChange: a snapshot of the current page with the caption.
-    void recordChange(const QString &caption);
+    // RecordChange: a snapshot of the current page with the caption. A snapshot that cannot be
+    // written is reported to the user (never thrown on); the site then counts as modified.
+    // False when no step was recorded.
+    bool recordChange(const QString &caption);
     bool canUndo() const;
     bool canRedo() const;
     // Restore the previous (next) snapshot of the current page, keeping its display position.
-    // False when there is nothing to restore.
+    // False when there is nothing to restore, or when the snapshot cannot be read (reported to
+    // the user; the page stays as it is).
     bool undo();
     bool redo();
 

@@ -8,15 +8,14 @@
 #include "gwErrors.h"
 #include "gwServices.h"
 
-#include <QFileInfo>
-
 TPageView::TPageView(TEditingView &view, const TEditorSettings &settings, QString workFolder,
                      QString componentFolder)
     : m_view(view)
     , m_settings(settings)
     , m_work(std::move(workFolder))
     , m_icons(std::move(componentFolder))
-{}
+{
+}
 
 QString TPageView::markup(const TXMLWebComponent &element) const
 {
@@ -40,7 +39,8 @@ void TPageView::applyPageColours()
         return;
     const QString bg = m_page->GetAttr("bgpreview");
     m_view.send(SurfaceOp::Body(m_page->GetAttr("textcolor"), m_page->GetAttr("backgroundcolor"),
-                                m_page->GetAttr("hyperlinkcolor"), m_page->GetAttr("visitlinkcolor"),
+                                m_page->GetAttr("hyperlinkcolor"),
+                                m_page->GetAttr("visitlinkcolor"),
                                 m_page->GetAttr("activelinkcolor"), LocalFileUrl(bg)));
 }
 
@@ -48,100 +48,15 @@ namespace {
 bool ShapeNeedsPreview(const TXMLWebComponent &e)
 {
     const int kind = e.Kind();
-    return kind == ctRoundRect || kind == ctEllipse || (kind == ctShape && e.GetInt("fillstyle") != 0);
-}
-
-QString Extension(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix();
-    return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
-}
-
-TPictureServices &Pictures()
-{
-    TPictureServices *p = PictureServices();
-    if (!p)
-        throw EQuillError(QStringLiteral("No picture renderer"));
-    return *p;
+    return kind == ctRoundRect || kind == ctEllipse
+        || (kind == ctShape && e.GetInt("fillstyle") != 0);
 }
 } // namespace
 
 void TPageView::refreshPreviews(TXMLWebComponent &e)
 {
-    switch (e.Kind()) {
-    case ctShape:
-    case ctRoundRect:
-    case ctEllipse:
-        if (ShapeNeedsPreview(e)) {
-            const QString path = newWorkName(QStringLiteral("shape"), QStringLiteral(".gif"));
-            Pictures().RenderShapeGif(e, path);
-            e.SetAttr("previewfile", path);
-        }
-        break;
-    case ctNav:
-        e.SetAttr("preview", Pictures().RenderNavBarGifs(e, m_work));
-        break;
-    case ctFlash: {
-        const QString data = e.GetAttr("previewdata");
-        if (!data.isEmpty()) {
-            const QString path = newWorkName(QStringLiteral("swf"), QStringLiteral(".gif"));
-            Base64TextToFile(data, path);
-            e.SetAttr("previewfile", path);
-        }
-        const QString src = e.GetAttr("src");
-        const QString flash = e.GetAttr("flashdata");
-        if (!FileExists(src) && !flash.isEmpty()) {
-            const QString path = newWorkName(QStringLiteral("swf"), Extension(src));
-            Base64TextToFile(flash, path);
-            e.SetAttr("src", path);
-        }
-        break;
-    }
-    case ctJs: {
-        const QString image = e.GetAttr("jsimagesrc");
-        if (e.GetInt("jspaser") == 4) {
-            if (!image.isEmpty()) {
-                e.SetAttr("jspreview", image);
-                if (!FileExists(image) && !e.GetAttr("paramdata").isEmpty()) {
-                    const QString path = newWorkName(QStringLiteral("js"), Extension(image));
-                    Base64TextToFile(e.GetAttr("previewdata"), path);
-                    e.SetAttr("jspreview", path);
-                }
-            } else {
-                const QString path = m_work + e.FileName() + QStringLiteral(".gif");
-                Base64TextToFile(e.GetAttr("paramdata"), path);
-                e.SetAttr("jspreview", path);
-            }
-            int w = 0, h = 0;
-            if (e.Width() == 0 && GetImageSize(e.GetAttr("jspreview"), w, h)) {
-                e.SetWidth(w);
-                e.SetHeight(h);
-            }
-            break;
-        }
-        const QString path = newWorkName(QStringLiteral("js"), QStringLiteral(".gif"));
-        Base64TextToFile(e.GetAttr("previewdata"), path);
-        e.SetAttr("previewfile", path);
-        if (e.GetInt("jspaser") == 2) {
-            if (FileExists(image)) {
-                e.SetAttr("jspreview", image);
-            } else {
-                const QString ext = image.isEmpty() ? QStringLiteral(".gif") : Extension(image);
-                const QString p = m_work + e.FileName() + ext;
-                Base64TextToFile(e.GetAttr("paramdata"), p);
-                e.SetAttr("jspreview", p);
-            }
-        }
-        break;
-    }
-    case ctArt: {
-        const QString path = newWorkName(QStringLiteral("arttext"), QStringLiteral(".gif"));
-        Pictures().RenderArtTextGif(e, path);
-        e.SetAttr("previewfile", path);
-        break;
-    }
-    default: break;
-    }
+    // The model's preview code: every file it makes stays inside the work folder.
+    RefreshElementPreviews(e, m_work, puEditingView);
 }
 
 void TPageView::buildElementView(TXMLWebComponent &e, bool full)
@@ -152,7 +67,8 @@ void TPageView::buildElementView(TXMLWebComponent &e, bool full)
             refreshPreviews(e);
             html = markup(e);
         } catch (const EQuillError &error) {
-            html = PlaceholderMarkup(QString::fromLatin1(ComponentKindName(e.Kind())), error.message());
+            html = PlaceholderMarkup(QString::fromLatin1(ComponentKindName(e.Kind())),
+                                     error.message());
         } catch (const std::exception &error) {
             html = PlaceholderMarkup(QString::fromLatin1(ComponentKindName(e.Kind())),
                                      QString::fromLocal8Bit(error.what()));
@@ -234,7 +150,8 @@ void TPageView::setGridOverlay(bool on)
         }
     }
     const TSurfaceMetrics &m = m_view.metrics();
-    m_view.send(SurfaceOp::Grid(true, LocalFileUrl(m_gridTile), std::max(m.clientWidth, m.scrollWidth),
+    m_view.send(SurfaceOp::Grid(true, LocalFileUrl(m_gridTile),
+                                std::max(m.clientWidth, m.scrollWidth),
                                 std::max(m.clientHeight, m.scrollHeight), m_settings.gridSize,
                                 ColorToHtml(m_settings.gridColor)));
 }

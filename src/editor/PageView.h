@@ -39,7 +39,7 @@ public:
     void dropGridTile() { m_gridTile.clear(); }
 
     // Preview refresh of one element (the kinds drawn as pictures or restored from stored
-    // data); throws on failure.
+    // data) by the model's code, in the work folder; throws on failure.
     void refreshPreviews(TXMLWebComponent &element);
 
     QString markup(const TXMLWebComponent &element) const;

@@ -3,18 +3,19 @@
 #include "EditDocument.h"
 #include "dwWebSite.h"
 #include "gwCommonFunc.h"
+#include "gwErrors.h"
 #include "gwMessages.h"
 
 QString NameInUseMessage(const QString &what)
 {
     return QStringLiteral("The new %1 name you selected is already in use.").arg(what)
-           + QLatin1Char('\n') + QStringLiteral("Please try a different name.");
+        + QLatin1Char('\n') + QStringLiteral("Please try a different name.");
 }
 
 QString InvalidPageNameMessage()
 {
     return QStringLiteral("You can not use these character in page name :") + QLatin1Char('\n')
-           + QStringLiteral("    \\ / : * ? \" < > |");
+        + QStringLiteral("    \\ / : * ? \" < > |");
 }
 
 bool KeepPageNameUnique(TXMLWebSite &site, TXMLWebPage &page, const QString &nameBefore)
@@ -38,7 +39,8 @@ bool KeepPageNameUnique(TXMLWebSite &site, TXMLWebPage &page, const QString &nam
 
 TPageCommands::TPageCommands(TEditDocument &document)
     : m_doc(document)
-{}
+{
+}
 
 TXMLWebSite *TPageCommands::site() const
 {
@@ -78,7 +80,13 @@ int TPageCommands::addPage()
         return -1;
     std::unique_ptr<TXMLWebPage> page = site()->NewPage();
     page->SetName(site()->NewPageName());
-    page->AddHistory(QStringLiteral("New Page"), 2);
+    try {
+        page->AddHistory(QStringLiteral("New Page"), 2);
+    } catch (const EQuillError &error) {
+        // No snapshot, no page: the site stays as it was, and the user learns why.
+        ShowMessageBox(error.message());
+        return -1;
+    }
     const int index = page->PageIndex();
     site()->AddPage(std::move(page));
     m_doc.setModified();
@@ -91,7 +99,13 @@ int TPageCommands::clonePage()
         return -1;
     std::unique_ptr<TXMLWebPage> page = site()->ClonePage(m_doc.page());
     page->SetName(site()->NewPageName());
-    page->AddHistory(QStringLiteral("Clone Page"), 2);
+    try {
+        page->AddHistory(QStringLiteral("Clone Page"), 2);
+    } catch (const EQuillError &error) {
+        // No snapshot, no page: the site stays as it was, and the user learns why.
+        ShowMessageBox(error.message());
+        return -1;
+    }
     const int index = page->PageIndex();
     site()->AddPage(std::move(page));
     m_doc.setModified();
@@ -109,8 +123,7 @@ int TPageCommands::removePage(int index)
     if (!canRemove() || !page)
         return -1;
     const QString question = QStringLiteral("Are you sure you want to remove the selected page?  ")
-                             + QLatin1Char('\n') + QLatin1Char('\n')
-                             + QStringLiteral("Warning: this cannot be undone.");
+        + QLatin1Char('\n') + QLatin1Char('\n') + QStringLiteral("Warning: this cannot be undone.");
     if (AskMessageBox(question, {TMessageService::Ok, TMessageService::Cancel},
                       TMessageService::Warning)
         != TMessageService::Ok)

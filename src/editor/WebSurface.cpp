@@ -1,5 +1,7 @@
 #include "WebSurface.h"
 
+#include "gwSafeFiles.h"
+
 #include "SurfaceInput.h"
 #include "SurfaceScript.h"
 
@@ -98,11 +100,7 @@ TWebSurface::TWebSurface(const QString &shellFile, QWidget *parent)
     : QWebEngineView(parent)
     , m_view(this)
 {
-    {
-        QFile f(shellFile);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(SurfaceShellHtml().toUtf8());
-    }
+    WriteFileAtomic(shellFile, SurfaceShellHtml().toUtf8(), wmScratch);
     m_shellUrl = QUrl::fromLocalFile(shellFile);
 
     // A private profile that keeps nothing on disk.

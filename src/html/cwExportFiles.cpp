@@ -6,6 +6,7 @@
 #include "dwWebComponent.h"
 #include "dwWebPage.h"
 #include "gwCommonFunc.h"
+#include "gwServices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,8 +14,33 @@
 #include <algorithm>
 #include <tuple>
 
+int ExportFolderOf(int destination)
+{
+    switch (destination) {
+    case edDownloads:
+    case edFileDownloads:
+        return 1;
+    case edRoot:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+QString TExportFileList::ListKey(const QString &source, const QString &target, int destination)
+{
+    return source + QChar(0) + target.toLower() + QChar(0)
+        + QString::number(ExportFolderOf(destination));
+}
+
+bool TExportFileList::Lists(const QString &source, const QString &target, int destination) const
+{
+    return m_listed.contains(ListKey(source, target, destination));
+}
+
 void TExportFileList::Clear()
 {
+    m_listed.clear();
     m_files.clear();
     m_byTarget.clear();
     m_bySource.clear();
@@ -24,6 +50,7 @@ void TExportFileList::Add(const QString &source, const QString &target, int dest
 {
     const int index = int(m_files.size());
     m_files.append({source, target, destination});
+    m_listed.insert(ListKey(source, target, destination));
     // Lookups find the first entry of a name, as a search from the start of the list would.
     const QString key = target.toLower();
     if (!m_byTarget.contains(key))
@@ -119,9 +146,10 @@ public:
     void Background(TXMLWebPage &page);
 
 private:
-    // True when the file is listed already (target may be renamed to the listed name or to a
-    // free one). downloadRule: a file listed for another folder is listed again for downloads.
-    bool Unique(const QString &source, QString &target, bool downloadRule) const;
+    // True when the file is listed already for the folder of destination (target may be
+    // renamed to the listed name or to a free one); a file listed only for another folder is
+    // listed again.
+    bool Unique(const QString &source, QString &target, int destination) const;
     // Lists the file for the resource folder and points exportfilename at it.
     QString Place(TXMLWebComponent &element, const QString &source, QString target,
                   const char *exportAttr = "exportfilename");
@@ -159,7 +187,7 @@ QString Target(const QString &path)
     return CleanFileName(FileNamePart(path));
 }
 
-bool TCollector::Unique(const QString &source, QString &target, bool downloadRule) const
+bool TCollector::Unique(const QString &source, QString &target, int destination) const
 {
     if (source.isEmpty() || target.isEmpty())
         return true;
@@ -170,7 +198,7 @@ bool TCollector::Unique(const QString &source, QString &target, bool downloadRul
     if (entry->source != source && IsFile(source)) {
         for (;;) {
             if (entry->target == target && SameContent(entry->source, source))
-                return true;
+                break;
             target = NextNumberedName(target);
             j = m_list.FindTarget(target);
             if (j < 0)
@@ -178,13 +206,16 @@ bool TCollector::Unique(const QString &source, QString &target, bool downloadRul
             entry = &m_list.Files().at(j);
         }
     }
-    return !(downloadRule && entry->destination != edDownloads);
+    // The same file under this name: listed only when it already goes to the folder this
+    // reference points into. A file offered for download and shown as a picture is copied to
+    // both folders, so that both references resolve.
+    return m_list.Lists(entry->source, target, destination);
 }
 
 QString TCollector::Place(TXMLWebComponent &element, const QString &source, QString target,
                           const char *exportAttr)
 {
-    if (!Unique(source, target, false))
+    if (!Unique(source, target, edResources))
         m_list.Add(source, target, edResources);
     if (exportAttr)
         element.SetAttr(exportAttr, m_resourcePrefix + target);
@@ -193,7 +224,7 @@ QString TCollector::Place(TXMLWebComponent &element, const QString &source, QStr
 
 QString TCollector::PlaceDownload(const QString &source, QString target)
 {
-    if (!Unique(source, target, true))
+    if (!Unique(source, target, edDownloads))
         m_list.Add(source, target, edDownloads);
     return m_downloadPrefix + target;
 }
@@ -248,8 +279,9 @@ void TCollector::RichText(TXMLWebComponent &element)
         downloads.Set(1, i, PlaceDownload(source, Target(source)));
     }
     if (Num(element, "savetopic") != 0) {
-        const QString name = EnsureFileName(element) + QLatin1String(".gif");
-        Place(element, CurrentPublishRun().settings.workFolder + name, CleanFileName(name));
+        EnsureFileName(element);
+        const QString name = TextPictureName(element);
+        Place(element, RunWorkFile(name), name);
         return;
     }
     TNumberedAttrs pictures(element, "imgcount", {"imgsource", "imgsrc"});
@@ -413,7 +445,7 @@ void TCollector::Element(TXMLWebComponent &element)
         const QStringList files = CommaTextItems(Attr(element, "files"));
         for (const QString &source : files) {
             QString target = Target(source);
-            if (!Unique(source, target, true))
+            if (!Unique(source, target, destination))
                 m_list.Add(source, target, destination);
         }
         break;
@@ -425,7 +457,7 @@ void TCollector::Element(TXMLWebComponent &element)
         Place(element, settings.componentFolder + settings.slideShowName,
               CleanFileName(settings.slideShowName));
         const QString list = CleanFileName(EnsureFileName(element) + QLatin1String(".xml"));
-        Place(element, settings.workFolder + list, list);
+        Place(element, RunWorkFile(list), list);
         break;
     }
     default:
@@ -448,7 +480,7 @@ void TCollector::Background(TXMLWebPage &page)
         QString target = Target(page.GetAttr(storedAttr));
         if (target.isEmpty())
             target = Target(source);
-        if (!Unique(source, target, false))
+        if (!Unique(source, target, edResources))
             m_list.Add(source, target, edResources);
         page.SetAttr(outputAttr, m_resourcePrefix + target);
     }

@@ -9,60 +9,35 @@
 #include "gwErrors.h"
 #include "gwPictureLimits.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-
-#include <filesystem>
+#include <QHash>
 
 QString PageOutputName(const TXMLWebPage &page)
 {
-    return CleanFileName(page.FileName());
+    const TPublishRun &run = CurrentPublishRun();
+    const auto found = run.pageOutput.constFind(&page);
+    return found != run.pageOutput.constEnd() ? *found : CleanFileName(page.FileName());
 }
 
 void SavePageText(const QString &path, const QString &text, const QString &charset, bool declared)
 {
     const QByteArray bytes = declared ? EncodePage(text, charset) : EncodeUndeclaredPage(text);
-    // Plain writes: a written site is made again by the next export, so the cost of syncing
-    // every page to disk buys nothing.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
-        || !file.flush())
-        throw EExportWriteError(
-            QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-}
-
-static bool SameFile(const QString &a, const QString &b)
-{
-    std::error_code error;
-    const bool same = std::filesystem::equivalent(std::filesystem::path(a.toStdString()),
-                                                  std::filesystem::path(b.toStdString()), error);
-    return !error && same;
+    // Through a temporary file renamed over the page: a link planted at the page's name is
+    // replaced, never followed. No sync: a written site is made again by the next export.
+    QString reason;
+    if (!WriteFileAtomic(path, bytes, wmScratch, &reason))
+        throw EExportWriteError(QStringLiteral("Cannot write %1: %2").arg(path, reason));
 }
 
 QString CopyExportFile(const QString &source, const QString &destination)
 {
     if (!QFileInfo(source).isFile())
         return QStringLiteral("missing");
-    // A source that already is its destination (an export into the project's own folder) must
-    // not be removed before it is read.
-    if (SameFile(source, destination))
-        return QString();
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return in.errorString();
-    QFile out(destination);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return out.errorString();
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            return in.errorString();
-        if (out.write(chunk) != chunk.size())
-            return out.errorString();
-    }
-    if (!out.flush())
-        return out.errorString();
+    // A source that already is its destination (an export into the project's own folder) is
+    // left as it is; anything else is replaced through a temporary file, never through a link.
+    QString reason;
+    if (!CopyFileAtomic(source, destination, wmScratch, &reason))
+        return reason;
     return QString();
 }
 
@@ -80,37 +55,46 @@ static void CopyListedFiles(const TExportFileList &fileList, const QString &root
                             const QString &resourceFolder, const QString &downloadFolder,
                             TExportReport &report)
 {
-    const QString resources = FolderPath(root, resourceFolder);
-    const QString downloads = FolderPath(root, downloadFolder);
     const QString rootPath = FolderPath(root, QString());
-    bool madeResources = false;
-    bool madeDownloads = false;
-    for (const TExportFile &file : fileList.Files()) {
-        QString folder;
-        switch (file.destination) {
-        case edDownloads:
-        case edFileDownloads:
-            if (!madeDownloads && !QDir().mkpath(downloads))
-                throw EExportWriteError(
-                    QStringLiteral("Cannot create the folder %1").arg(downloads));
-            madeDownloads = true;
-            folder = downloads;
-            break;
-        case edRoot:
-            folder = rootPath;
-            break;
-        default:
-            if (!madeResources && !QDir().mkpath(resources))
-                throw EExportWriteError(
-                    QStringLiteral("Cannot create the folder %1").arg(resources));
-            madeResources = true;
-            folder = resources;
-            break;
+    // A subfolder is made (or found) once, when its first file comes; one that is a link out
+    // of the export folder is refused, and so is every file meant for it.
+    QHash<int, QString> folders, refused;
+    const auto folderFor = [&](int kind, const QString &name) -> QString {
+        if (folders.contains(kind) || refused.contains(kind))
+            return folders.value(kind);
+        if (name.isEmpty()) {
+            folders.insert(kind, rootPath);
+            return rootPath;
         }
-        const QString destination = folder + CleanFileName(file.target);
-        if (!PathInsideFolder(rootPath, destination)) {
-            report.failed.append(file.source + QLatin1String(" -> ") + destination
-                                 + QLatin1String(": outside the export folder"));
+        try {
+            folders.insert(kind, ConfinedSubFolder(rootPath, name));
+        } catch (const EPathRefused &error) {
+            refused.insert(kind, error.message());
+        } catch (const EQuillError &error) {
+            throw EExportWriteError(error.message());
+        }
+        return folders.value(kind);
+    };
+    for (const TExportFile &file : fileList.Files()) {
+        int kind = 0;
+        QString name = resourceFolder;
+        if (file.destination == edDownloads || file.destination == edFileDownloads) {
+            kind = 1;
+            name = downloadFolder;
+        } else if (file.destination == edRoot) {
+            kind = 2;
+            name.clear();
+        }
+        const QString folder = folderFor(kind, name);
+        if (folder.isEmpty()) {
+            report.failed.append(file.source + QLatin1String(": ") + refused.value(kind));
+            continue;
+        }
+        QString destination;
+        try {
+            destination = ConfinedPath(folder, file.target);
+        } catch (const EPathRefused &error) {
+            report.failed.append(file.source + QLatin1String(": ") + error.message());
             continue;
         }
         const QString problem = CopyExportFile(file.source, destination);
@@ -138,6 +122,7 @@ TExportReport ExportSite(TXMLWebSite &site, const QString &rootFolder,
     PrepareRun(site);
     TPictureProblemLog problems;
     TExportReport report;
+    report.renamed = CurrentPublishRun().renamedPages;
     const QString root = FolderPath(rootFolder, QString());
     for (int i = 0; i < site.PageCount(); ++i) {
         TXMLWebPage &page = *site.Pages(i);
@@ -146,7 +131,7 @@ TExportReport ExportSite(TXMLWebSite &site, const QString &rootFolder,
         CollectExportFiles(page, root, resourceFolder, downloadFolder, fileList);
         const QString text = WriteDocument(page, true);
         const QString name = PageOutputName(page);
-        SavePageText(root + name, text, page.GetAttr("charsetcode"), true);
+        SavePageText(ConfinedPath(root, name), text, page.GetAttr("charsetcode"), true);
         report.pages.append(name);
         if (progress)
             progress(i + 1, site.PageCount(), name);
@@ -162,13 +147,14 @@ TExportReport PreviewSite(TXMLWebSite &site, const QString &folder, const TExpor
     PrepareRun(site);
     TPictureProblemLog problems;
     TExportReport report;
+    report.renamed = CurrentPublishRun().renamedPages;
     const QString root = FolderPath(folder, QString());
     for (int i = 0; i < site.PageCount(); ++i) {
         TXMLWebPage &page = *site.Pages(i);
         if (page.NotYetShown())
             page.RefreshPreviews();
         const QString name = PageOutputName(page);
-        SavePageText(root + name, WriteDocument(page, false), QString(), false);
+        SavePageText(ConfinedPath(root, name), WriteDocument(page, false), QString(), false);
         report.pages.append(name);
         if (progress)
             progress(i + 1, site.PageCount(), name);

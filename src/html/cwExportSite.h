@@ -29,13 +29,14 @@ struct TExportReport
     // "page: element: reason" for pictures the pages refer to that could not be made (a
     // placeholder stands in their place); the other pages and files are written all the same.
     QStringList unmade;
+    QStringList renamed; // pages written under another file name than their own (IndexPages)
 };
 
 // Called after each page is written: (pages written so far, page count, page file name).
 using TExportProgress = std::function<void(int done, int total, const QString &fileName)>;
 
-// The file name a page is written under: its name and extension reduced to one clean path
-// component.
+// The file name a page is written under in the current run (IndexPages: one clean component,
+// unique in the site); outside a run its name and extension reduced to one clean component.
 QString PageOutputName(const TXMLWebPage &page);
 
 // Writes every page of the site (export mode) into rootFolder and, when copyFiles, copies the

@@ -5,9 +5,9 @@
 #include "cwMarkupShared.h"
 #include "cwPublishRun.h"
 #include "dwWebComponent.h"
+#include "gwCommonFunc.h"
 #include "gwErrors.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,10 +25,10 @@ QString FrameTag(const TXMLWebComponent &element, bool exportMode, const QString
     else
         source = MainSource(element, exportMode, "src");
     return QLatin1String("<iframe name=\"") + QuoteAttr(Attr(element, "id"))
-           + QLatin1String("\" width=\"") + width + QLatin1String("\" height=\"") + height
-           + QLatin1String("\" src=\"") + QuoteAttr(source) + QLatin1String("\" scrolling=\"")
-           + QuoteAttr(Attr(element, "scroll")) + QLatin1String("\" frameborder=\"")
-           + QuoteAttr(Attr(element, "frameborder")) + QLatin1String("\"></iframe>") + kLineBreak;
+        + QLatin1String("\" width=\"") + width + QLatin1String("\" height=\"") + height
+        + QLatin1String("\" src=\"") + QuoteAttr(source) + QLatin1String("\" scrolling=\"")
+        + QuoteAttr(Attr(element, "scroll")) + QLatin1String("\" frameborder=\"")
+        + QuoteAttr(Attr(element, "frameborder")) + QLatin1String("\"></iframe>") + kLineBreak;
 }
 
 QString PrefixedName(const TXMLWebComponent &element, const QString &path)
@@ -62,9 +62,9 @@ QString FrameMarkup(const TXMLWebComponent &element, bool exportMode)
     const QString id = Attr(element, "id");
     if (Num(element, "auto") != 1) {
         return PlainBoxStart(id, Num(element, "left"), Num(element, "top"), Num(element, "zorder"))
-               + QLatin1String("\">") + kLineBreak
-               + FrameTag(element, exportMode, Attr(element, "width"), Attr(element, "height"))
-               + QLatin1String("</div>") + kLineBreak;
+            + QLatin1String("\">") + kLineBreak
+            + FrameTag(element, exportMode, Attr(element, "width"), Attr(element, "height"))
+            + QLatin1String("</div>") + kLineBreak;
     }
     const bool vertical = Num(element, "direction") == 1;
     QString width = Attr(element, "width");
@@ -76,11 +76,11 @@ QString FrameMarkup(const TXMLWebComponent &element, bool exportMode)
 
     QString block = PlainBoxStart(id + QLatin1String("div"), Num(element, "left"),
                                   Num(element, "top"), Num(element, "zorder"))
-                    + QLatin1String("\">") + kLineBreak;
+        + QLatin1String("\">") + kLineBreak;
     block += QLatin1String("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=")
-             + Attr(element, "width") + QLatin1Char('>') + kLineBreak + QLatin1String("<tr><td>")
-             + kLineBreak + FrameTag(element, exportMode, width, height) + kLineBreak
-             + QLatin1String("</td>");
+        + Attr(element, "width") + QLatin1Char('>') + kLineBreak + QLatin1String("<tr><td>")
+        + kLineBreak + FrameTag(element, exportMode, width, height) + kLineBreak
+        + QLatin1String("</td>");
 
     QString script = FrameScrollScript(Num(element, "direction") != 0);
     script.replace(QLatin1String("#id#"), id);
@@ -92,14 +92,14 @@ QString FrameMarkup(const TXMLWebComponent &element, bool exportMode)
         script.replace(QLatin1String("#imgscrollup#"), address("image1"));
         script.replace(QLatin1String("#imgscrolldown#"), address("image2"));
         block += QLatin1String("<td align=\"center\" valign=\"middle\" width=\"")
-                 + QString::number(Num(element, "swidth") + 6) + QLatin1String("\">") + script
-                 + QLatin1String("</td></tr></table>");
+            + QString::number(Num(element, "swidth") + 6) + QLatin1String("\">") + script
+            + QLatin1String("</td></tr></table>");
     } else {
         script.replace(QLatin1String("#imgscrollleft#"), address("image3"));
         script.replace(QLatin1String("#imgscrollright#"), address("image4"));
         block += QLatin1String("</tr><tr><td align=\"center\" valign=\"top\" height=\"")
-                 + QString::number(Num(element, "sheight") + 6) + QLatin1String("\">") + script
-                 + QLatin1String("</td></tr></table>");
+            + QString::number(Num(element, "sheight") + 6) + QLatin1String("\">") + script
+            + QLatin1String("</td></tr></table>");
     }
     return block + QLatin1String("</div>") + kLineBreak;
 }
@@ -110,8 +110,8 @@ QString SlideShowMarkup(const TXMLWebComponent &element, bool exportMode)
     const QString folder = Attr(element, "subfolder");
     const QString prefix = folder.isEmpty() ? QString() : folder + QLatin1Char('/');
     const QString player = exportMode
-                               ? prefix + settings.slideShowName
-                               : ToFileUrl(settings.componentFolder + settings.slideShowName, true);
+        ? prefix + settings.slideShowName
+        : ToFileUrl(settings.componentFolder + settings.slideShowName, true);
 
     QString text = ComponentText(QStringLiteral("JavaScripts/slideshow.js"));
     const auto replaceFirst = [&text](const QString &what, const QString &by) {
@@ -127,7 +127,8 @@ QString SlideShowMarkup(const TXMLWebComponent &element, bool exportMode)
     const QStringList files = CommaTextItems(Attr(element, "files"));
     const QStringList links = CommaTextItems(Attr(element, "links"));
     const QStringList titles = CommaTextItems(Attr(element, "titles"));
-    const QString listPath = settings.workFolder + Attr(element, "filename") + QLatin1String(".xml");
+    // In the work folder whatever `filename` holds; the export lists the same file.
+    const QString listPath = RunWorkFile(Attr(element, "filename") + QLatin1String(".xml"));
     QJsonArray inlineList;
     QString xml = QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<bcaster>\r\n");
     for (qsizetype n = 0; n < files.size(); ++n) {
@@ -137,31 +138,36 @@ QString SlideShowMarkup(const TXMLWebComponent &element, bool exportMode)
         const QString address = exportMode ? prefix + FileNamePart(files.at(n)) : files.at(n);
         xml += QStringLiteral("<item item_url=\"%1\" link=\"%2\" itemtitle=\"%3\" />\r\n")
                    .arg(XmlValue(address), XmlValue(link), XmlValue(title));
-        inlineList.append(QJsonObject{
+        inlineList.append(QJsonObject {
             {QStringLiteral("url"), exportMode ? address : ToFileUrl(files.at(n), false)},
             {QStringLiteral("link"), link},
             {QStringLiteral("title"), title}});
     }
     xml += QLatin1String("</bcaster>\r\n");
     if (!files.isEmpty()) {
-        QFile file(listPath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(xml.toUtf8()) < 0)
-            throw EQuillError(QStringLiteral("Cannot write %1").arg(listPath));
+        QString reason;
+        if (listPath.isEmpty())
+            throw EQuillError(QStringLiteral("No work folder for the picture list of %1")
+                                  .arg(Attr(element, "id")));
+        if (!WriteFileAtomic(listPath, xml.toUtf8(), wmScratch, &reason))
+            throw EQuillError(QStringLiteral("Cannot write %1: %2").arg(listPath, reason));
     }
 
-    QString config = exportMode ? prefix + Attr(element, "filename") + QLatin1String(".xml")
-                                : ToFileUrl(listPath, true);
+    QString config = exportMode
+        ? prefix + CleanFileName(Attr(element, "filename") + QLatin1String(".xml"))
+        : ToFileUrl(listPath, true);
     if (Num(element, "duration") != 8)
         config += QLatin1String("&AutoPlayTime=") + Attr(element, "duration");
     if (Num(element, "titleposition") != 0)
         config += QLatin1String("&TitleBgPosition=") + Attr(element, "titleposition");
     if (Num(element, "showbutton") == 0)
         config += QLatin1String("&IsShowBtn=0");
-    for (const auto &[name, attribute] : {std::pair{"&TitleTextColor=", "titlecolor"},
-                                          std::pair{"&TitleBgColor=", "titlebgcolor"}}) {
+    for (const auto &[name, attribute] : {std::pair {"&TitleTextColor=", "titlecolor"},
+                                          std::pair {"&TitleBgColor=", "titlebgcolor"}}) {
         const QString colour = Attr(element, attribute);
         if (!colour.isEmpty())
-            config += QLatin1String(name) + QString(colour).replace(QLatin1Char('#'), QLatin1String("0x"));
+            config += QLatin1String(name)
+                + QString(colour).replace(QLatin1Char('#'), QLatin1String("0x"));
     }
     text.replace(QLatin1String("#xml#"), config);
     // Inside a script: "</" must not end it early.
@@ -170,5 +176,5 @@ QString SlideShowMarkup(const TXMLWebComponent &element, bool exportMode)
                      .replace(QLatin1String("</"), QLatin1String("<\\/")));
 
     return SizedBoxStart(element, false, false) + QLatin1String("\">") + kLineBreak + text
-           + QLatin1String("</div>") + kLineBreak;
+        + QLatin1String("</div>") + kLineBreak;
 }

@@ -4,31 +4,26 @@
 #include "cwMarkupShared.h"
 #include "cwPublishRun.h"
 #include "dwWebComponent.h"
+#include "gwCommonFunc.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace {
 
-// Picture kinds keep their picture as Base64 in the element and write it out for the page. The
-// data never replaces a file outside the work folder (that is the user's own picture, from which
-// the data was taken) and empty data never truncates one.
+// Picture kinds keep their picture as Base64 in the element and write it out for the page, into
+// the work folder only: a `jspreview` anywhere else is the user's own picture (from which the
+// data was taken) or a name from a crafted file, and is never written. Empty data never
+// truncates a file.
 void WritePictureData(const TXMLWebComponent &element)
 {
     const QString data = Attr(element, "paramdata");
     const QString path = Attr(element, "jspreview");
     if (data.isEmpty() || path.isEmpty())
         return;
-    const QString work = CurrentPublishRun().settings.workFolder;
-    const bool inWorkFolder = !work.isEmpty()
-                              && QFileInfo(path).absoluteFilePath().startsWith(
-                                  QDir(work).absolutePath() + QLatin1Char('/'));
-    if (QFileInfo::exists(path) && !inWorkFolder)
+    const QString inWork = RunWorkFile(ExtractFileName(path));
+    if (inWork.isEmpty() || inWork != QDir::cleanPath(QDir::current().absoluteFilePath(path)))
         return;
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(QByteArray::fromBase64(data.toLatin1()));
+    Base64TextToFile(data, inWork, wmScratch);
 }
 
 QString PictureParameter(const TXMLWebComponent &element, bool exportMode)
@@ -47,15 +42,16 @@ QString ScrollingPictureList(const TXMLWebComponent &element, bool exportMode, i
     const QStringList titles = CommaTextItems(Attr(element, "titles"));
     QString list;
     for (qsizetype n = 0; n < files.size(); ++n) {
-        const QString address = exportMode ? prefix + FileNamePart(files.at(n))
-                                           : ToFileUrl(files.at(n), true);
+        const QString address
+            = exportMode ? prefix + FileNamePart(files.at(n)) : ToFileUrl(files.at(n), true);
         const QString link = ResolveLink(ItemAt(links, n),
                                          Attr(element, Indexed("dlfilename", int(n))), exportMode);
         if (!link.isEmpty())
-            list += QLatin1String("<a href=\"") + QuoteAttr(link) + QLatin1String("\" target=\"_blank\">");
+            list += QLatin1String("<a href=\"") + QuoteAttr(link)
+                + QLatin1String("\" target=\"_blank\">");
         list += QLatin1String("<img border=\"0\" src=\"") + address + QLatin1String("\" alt=\"")
-                + QuoteAttr(ItemAt(titles, n)) + QLatin1Char('"')
-                + (direction > 1 ? QLatin1String(" hspace=\"5\">") : QLatin1String(" vspace=\"5\">"));
+            + QuoteAttr(ItemAt(titles, n)) + QLatin1Char('"')
+            + (direction > 1 ? QLatin1String(" hspace=\"5\">") : QLatin1String(" vspace=\"5\">"));
         if (!link.isEmpty())
             list += QLatin1String("</a>");
         if (direction < 2)
@@ -76,10 +72,12 @@ QString ScriptMarkup(const TXMLWebComponent &element, bool exportMode)
         const QString size = Attr(element, "jsfontsize");
         const QString colour = Attr(element, "jsfontcolor");
         text.replace(QLatin1String("%fontname%"),
-                     face.isEmpty() ? QString() : QLatin1String("face=\"") + QuoteAttr(face) + QLatin1Char('"'),
+                     face.isEmpty() ? QString()
+                                    : QLatin1String("face=\"") + QuoteAttr(face) + QLatin1Char('"'),
                      Qt::CaseInsensitive);
         text.replace(QLatin1String("%fontsize%"),
-                     size.isEmpty() ? QString() : QLatin1String("size=") + size, Qt::CaseInsensitive);
+                     size.isEmpty() ? QString() : QLatin1String("size=") + size,
+                     Qt::CaseInsensitive);
         text.replace(QLatin1String("%fontcolor%"),
                      colour.isEmpty() ? QString() : QLatin1String("color=") + colour,
                      Qt::CaseInsensitive);
@@ -97,15 +95,14 @@ QString ScriptMarkup(const TXMLWebComponent &element, bool exportMode)
     }
     case 4: {
         parameter = PictureParameter(element, exportMode) + QLatin1String("\" width=\"")
-                    + Attr(element, "width") + QLatin1String("\" height=\"")
-                    + Attr(element, "height");
+            + Attr(element, "width") + QLatin1String("\" height=\"") + Attr(element, "height");
         if (Num(element, "highlightmode") != 0)
             text = Attr(element, "script2");
         const QString link = Attr(element, "linkurl");
         if (!link.isEmpty()) {
             QString replacement = QLatin1Char('"')
-                                  + QuoteAttr(ResolveLink(link, Attr(element, "dlfilename"), exportMode))
-                                  + QLatin1Char('"');
+                + QuoteAttr(ResolveLink(link, Attr(element, "dlfilename"), exportMode))
+                + QLatin1Char('"');
             replacement += AttrPair(QStringLiteral(" target"), Attr(element, "linktype"));
             replacement += AttrPair(QStringLiteral(" title"), Attr(element, "linktitle"));
             const qsizetype at = text.indexOf(QLatin1String("\"#\""));
@@ -119,10 +116,11 @@ QString ScriptMarkup(const TXMLWebComponent &element, bool exportMode)
         if (direction >= 1 && direction <= 3)
             text = Attr(element, Indexed("script", direction + 1));
         text.replace(QLatin1String("#id#"), Attr(element, "id"));
-        text.replace(QLatin1String("#content#"), ScrollingPictureList(element, exportMode, direction));
+        text.replace(QLatin1String("#content#"),
+                     ScrollingPictureList(element, exportMode, direction));
         text.replace(QLatin1String("#tdheight#"), Attr(element, "height"));
         text = SizedBoxStart(element, false, true) + QLatin1String("\">") + kLineBreak + text
-               + QLatin1String("</div>");
+            + QLatin1String("</div>");
         break;
     }
     default:
@@ -134,8 +132,8 @@ QString ScriptMarkup(const TXMLWebComponent &element, bool exportMode)
     if (Num(element, "usediv") == 0)
         return text;
     QString block = QLatin1String("<div style=\"position:absolute; top:") + Attr(element, "top")
-                    + QLatin1String("; left:") + Attr(element, "left") + QLatin1String("; z-index:")
-                    + Attr(element, "zorder");
+        + QLatin1String("; left:") + Attr(element, "left") + QLatin1String("; z-index:")
+        + Attr(element, "zorder");
     const QString background = Attr(element, "bgcolor");
     if (!background.isEmpty())
         block += QLatin1String("; background-color:") + background;

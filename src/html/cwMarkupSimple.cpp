@@ -5,6 +5,7 @@
 #include "cwMarkupShared.h"
 #include "cwPublishRun.h"
 #include "dwWebComponent.h"
+#include "gwServices.h"
 
 static QString BoxClose()
 {
@@ -14,20 +15,16 @@ static QString BoxClose()
 QString TextMarkup(const TXMLWebComponent &element, bool exportMode)
 {
     if (Num(element, "savetopic") != 0) {
-        const QString source = exportMode
-                                   ? Attr(element, "exportfilename")
-                                   : ToFileUrl(CurrentPublishRun().settings.workFolder
-                                                   + Attr(element, "filename")
-                                                   + QLatin1String(".gif"),
-                                               true);
+        // The picture the rich text component drew into the work folder (TextPictureName).
+        const QString source = exportMode ? Attr(element, "exportfilename")
+                                          : ToFileUrl(RunWorkFile(TextPictureName(element)), true);
         const QString picture = QLatin1String("<img border=0 src=\"") + source
-                                + QLatin1String("\" alt=\"") + QuoteAttr(Attr(element, "alt"))
-                                + QLatin1String("\">");
+            + QLatin1String("\" alt=\"") + QuoteAttr(Attr(element, "alt")) + QLatin1String("\">");
         return SizedBoxStart(element, true, true) + QLatin1String("\">")
-               + WrapLink(element, picture, exportMode) + BoxClose();
+            + WrapLink(element, picture, exportMode) + BoxClose();
     }
     const QString block = SizedBoxStart(element, true, true) + QLatin1String("\">")
-                          + WrapLink(element, element.ExportHtml(), exportMode) + BoxClose();
+        + WrapLink(element, element.ExportHtml(), exportMode) + BoxClose();
     return FixReferences(element, block, exportMode);
 }
 
@@ -42,7 +39,7 @@ QString ImageMarkup(const TXMLWebComponent &element, bool exportMode)
                        .arg(Num(element, "height") - 2 * border);
     } else {
         picture += QLatin1String(" width=") + Attr(element, "width") + QLatin1String(" height=")
-                   + Attr(element, "height");
+            + Attr(element, "height");
     }
     const QString alt = Attr(element, "alt");
     if (!alt.isEmpty())
@@ -53,7 +50,7 @@ QString ImageMarkup(const TXMLWebComponent &element, bool exportMode)
     if (Num(element, "thumbnail") == 1) {
         const QString target = exportMode ? source : Attr(element, "src");
         block += QLatin1String("<a href=\"") + QuoteAttr(target)
-                 + QLatin1String("\" target=\"_blank\">") + picture + QLatin1String("</a>");
+            + QLatin1String("\" target=\"_blank\">") + picture + QLatin1String("</a>");
     } else {
         block += WrapLink(element, picture, exportMode);
     }
@@ -65,7 +62,7 @@ QString ShapeMarkup(const TXMLWebComponent &element, bool exportMode)
     const int fill = Num(element, "fillstyle");
     if (fill == 0) {
         return SizedBoxStart(element, true, true) + QLatin1String("\">")
-               + WrapLink(element, QStringLiteral("&nbsp;"), exportMode) + BoxClose();
+            + WrapLink(element, QStringLiteral("&nbsp;"), exportMode) + BoxClose();
     }
     const QString source = MainSource(element, exportMode, "previewfile");
     if (fill == -1) {
@@ -90,21 +87,21 @@ QString PictureBoxMarkup(const TXMLWebComponent &element, bool exportMode)
 {
     const QString source = MainSource(element, exportMode, "previewfile");
     return SizedBoxStart(element, false, false) + QLatin1String("\">")
-           + WrapLink(element, QLatin1String("<img border=0 src=\"") + source + QLatin1String("\">"),
-                      exportMode)
-           + BoxClose();
+        + WrapLink(element, QLatin1String("<img border=0 src=\"") + source + QLatin1String("\">"),
+                   exportMode)
+        + BoxClose();
 }
 
 QString MarqueeMarkup(const TXMLWebComponent &element, bool exportMode)
 {
     QString block = SizedBoxStart(element, true, true) + QLatin1String("\">") + kLineBreak
-                    + QLatin1String("<marquee");
+        + QLatin1String("<marquee");
     for (const char *name :
          {"width", "height", "behavior", "direction", "scrollamount", "scrolldelay", "loop"}) {
         block += AttrPair(QLatin1Char(' ') + QString::fromLatin1(name), Attr(element, name));
     }
     block += QLatin1Char('>') + kLineBreak + WrapLink(element, element.ExportHtml(), exportMode)
-             + QLatin1String("</marquee>") + kLineBreak + BoxClose();
+        + QLatin1String("</marquee>") + kLineBreak + BoxClose();
     return FixReferences(element, block, exportMode);
 }
 
@@ -112,11 +109,11 @@ QString RuleMarkup(const TXMLWebComponent &element, bool exportMode)
 {
     QString block = SizedBoxStart(element, false, false) + QLatin1String("\">") + kLineBreak;
     if (Num(element, "usimage") == 1) {
-        block += QLatin1String("<img border=0 src=\"") + MainSource(element, exportMode, "previewfile")
-                 + QLatin1String("\">") + kLineBreak;
+        block += QLatin1String("<img border=0 src=\"")
+            + MainSource(element, exportMode, "previewfile") + QLatin1String("\">") + kLineBreak;
     } else {
         block += QLatin1String("<hr size=") + Attr(element, "hrsize") + QLatin1String(" width=")
-                 + Attr(element, "width");
+            + Attr(element, "width");
         const QString noshade = Attr(element, "noshade");
         if (!noshade.isEmpty() && noshade != QLatin1String("false"))
             block += QLatin1String(" NOSHADE=") + noshade;
@@ -132,9 +129,9 @@ QString BookmarkMarkup(const TXMLWebComponent &element)
 {
     return PlainBoxStart(Attr(element, "id"), Num(element, "left"), Num(element, "top"),
                          Num(element, "zorder"))
-           + QLatin1String("\">") + kLineBreak + QLatin1String("<a name=\"")
-           + QuoteAttr(Attr(element, "bookname")) + QLatin1String("\">&nbsp;</a>") + kLineBreak
-           + BoxClose();
+        + QLatin1String("\">") + kLineBreak + QLatin1String("<a name=\"")
+        + QuoteAttr(Attr(element, "bookname")) + QLatin1String("\">&nbsp;</a>") + kLineBreak
+        + BoxClose();
 }
 
 QString RolloverMarkup(const TXMLWebComponent &element, bool exportMode)
@@ -166,16 +163,15 @@ QString RolloverMarkup(const TXMLWebComponent &element, bool exportMode)
         block += QLatin1String(" target=\"") + QuoteAttr(window) + QLatin1Char('"');
     block += QLatin1Char('>') + kLineBreak;
     block += QLatin1String("<img name=\"") + id + QLatin1String("\" onLoad=\"MM_preloadImages('")
-             + over + QLatin1String("')\" width=") + Attr(element, "width")
-             + QLatin1String(" height=") + Attr(element, "height") + QLatin1String(" alt=\"")
-             + QuoteAttr(Attr(element, "alt")) + QLatin1String("\" border=0 src=\"") + normal
-             + QLatin1String("\">") + kLineBreak;
+        + over + QLatin1String("')\" width=") + Attr(element, "width") + QLatin1String(" height=")
+        + Attr(element, "height") + QLatin1String(" alt=\"") + QuoteAttr(Attr(element, "alt"))
+        + QLatin1String("\" border=0 src=\"") + normal + QLatin1String("\">") + kLineBreak;
     block += QLatin1String("</a></div>") + kLineBreak;
     if (hasSound) {
         block += QLatin1String("<embed name=\"") + id + QLatin1String("sound\" src=\"") + sound
-                 + QLatin1String("\" autostart=\"false\" mastersound hidden=\"true\" volume=100 "
-                                 "width=0 height=0></embed>")
-                 + kLineBreak;
+            + QLatin1String("\" autostart=\"false\" mastersound hidden=\"true\" volume=100 "
+                            "width=0 height=0></embed>")
+            + kLineBreak;
     }
     return block;
 }
@@ -186,5 +182,5 @@ QString HtmlCodeMarkup(const TXMLWebComponent &element)
     if (Num(element, "notlimitsize") != 0)
         return kLineBreak + code;
     return SizedBoxStart(element, false, false) + QLatin1String("\">") + kLineBreak + code
-           + BoxClose();
+        + BoxClose();
 }

@@ -1,13 +1,14 @@
 #include "cwPublishRun.h"
 
 #include "dwWebSite.h"
-#include "gwErrors.h"
 #include "gwCommonFunc.h"
 #include "gwConfig.h"
+#include "gwErrors.h"
 #include "gwFolders.h"
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 
 TPublishSettings TPublishSettings::FromConfig()
 {
@@ -49,30 +50,50 @@ QString ComponentText(const QString &relativePath)
         return *found;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EQuillError(QStringLiteral("Cannot open the program file %1: %2")
-                              .arg(path, file.errorString()));
+        throw EQuillError(
+            QStringLiteral("Cannot open the program file %1: %2").arg(path, file.errorString()));
     const QString text = QString::fromUtf8(file.readAll());
     cache.insert(path, text);
     return text;
+}
+
+QString RunWorkFile(const QString &name)
+{
+    const QString folder = CurrentPublishRun().settings.workFolder;
+    return folder.isEmpty() ? QString() : ConfinedPath(folder, name);
 }
 
 void IndexPages(TPublishRun &run, const TXMLWebSite &site)
 {
     run.site = &site;
     run.pageFiles.clear();
+    run.pageOutput.clear();
+    run.renamedPages.clear();
+    QSet<QString> taken; // case-folded file names already given
     for (int i = 0; i < site.PageCount(); ++i) {
         const TXMLWebPage *page = site.Pages(i);
+        QString name = page->FileName();
+        if (page->Name().isEmpty())
+            name = QStringLiteral("page") + name;
+        name = CleanFileName(name);
+        const QString own = name;
+        while (taken.contains(name.toCaseFolded()))
+            name = CleanFileName(NextNumberedName(name));
+        taken.insert(name.toCaseFolded());
+        run.pageOutput.insert(page, name);
+        if (name != own || page->Name().isEmpty())
+            run.renamedPages.append(QStringLiteral("\"%1\" -> %2").arg(page->Name(), name));
         // The first page of an id wins, as a search in list order finds it.
         const QString key = page->Id().toLower();
         if (!run.pageFiles.contains(key))
-            run.pageFiles.insert(key, CleanFileName(page->FileName()));
+            run.pageFiles.insert(key, name);
     }
 }
 
 QString SiteStyleText(const TXMLWebSite &site)
 {
     return ComponentText(QStringLiteral("default.css")) + QLatin1String("\r\n")
-           + site.StyleSheetText();
+        + site.StyleSheetText();
 }
 
 QString FormatPattern(const QString &pattern, const QStringList &args)

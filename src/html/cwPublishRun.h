@@ -2,8 +2,10 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 class TXMLWebSite;
+class TXMLWebPage;
 
 // Settings the writers read (sections General, Export and Publish of Config.Dat) and the folders
 // they take files from. Folder paths end with '/'.
@@ -15,7 +17,7 @@ struct TPublishSettings
     QString slideShowName = QStringLiteral("bcastr31.swf");
     bool enableIEAcFix = true;
     QString componentFolder; // the program's Component/ folder
-    QString workFolder;      // where previews and slide show picture lists are made
+    QString workFolder; // where previews and slide show picture lists are made
 
     // The settings of Config.Dat and the program's folders.
     static TPublishSettings FromConfig();
@@ -26,9 +28,11 @@ struct TPublishSettings
 struct TPublishRun
 {
     const TXMLWebSite *site = nullptr; // page lookups for page:// links
-    QHash<QString, QString> pageFiles;  // lower-case page id -> written file name, see IndexPages
+    QHash<QString, QString> pageFiles; // lower-case page id -> written file name, see IndexPages
+    QHash<const TXMLWebPage *, QString> pageOutput; // page -> the file name it is written under
+    QStringList renamedPages; // "name -> file name" of pages whose own file name was taken
     TPublishSettings settings;
-    QString siteStyleText;      // DefaultCssText + CR LF + the site's StyleSheetText
+    QString siteStyleText; // DefaultCssText + CR LF + the site's StyleSheetText
     bool activeContent = false; // a written page holds Flash or media
 };
 
@@ -52,7 +56,15 @@ private:
 // that ship with the program.
 QString ComponentText(const QString &relativePath);
 
-// Fills run.site and run.pageFiles for the site, so that links find their pages at once.
+// The file `name` (one clean component, ConfinedPath) in the current run's work folder, where
+// the writers make text pictures and slide show lists; empty when the run has no work folder.
+QString RunWorkFile(const QString &name);
+
+// Fills run.site, run.pageFiles and run.pageOutput for the site, so that links find their pages
+// at once. Every page gets its own file name: its name and extension as one clean component,
+// numbered on (page1.html, page2.html) when an earlier page in list order has the same name up
+// to letter case, "page" standing in for an empty name; links to a page name the file it is
+// really written under.
 void IndexPages(TPublishRun &run, const TXMLWebSite &site);
 
 // "default.css" with the site's text link style sheet after it.

@@ -3,6 +3,7 @@
 #include "dwWebPage.h"
 #include "gwErrors.h"
 #include "gwFolders.h"
+#include "gwSafeFiles.h"
 
 #include <QFile>
 
@@ -14,7 +15,7 @@ namespace {
 // repeats in this run, so pages whose names or ids share a prefix never meet.
 QString SnapshotPath(const QString &pageId)
 {
-    static std::atomic<quint64> counter{0};
+    static std::atomic<quint64> counter {0};
     QString folder = WorkFolder();
     if (folder.isEmpty())
         folder = MakeWorkFolder();
@@ -39,11 +40,12 @@ void THistoryManage::Add(const QString &caption, int kind, TXMLWebPage &page)
 
     pugi::xml_document snapshot;
     snapshot.append_copy(page.Node());
-    QFile file(step.file);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || !QuillXml::WriteXml(snapshot, file) || !file.flush())
-        throw EQuillError(QStringLiteral("Cannot write the history snapshot ") + step.file);
-    file.close();
+    // Checked to the last byte (a full disk must not leave a cut snapshot to undo to); not
+    // synced, the work folder goes at exit.
+    TAtomicFile file(step.file, wmScratch);
+    if (!file.open() || !QuillXml::WriteXml(snapshot, file.device()) || !file.commit())
+        throw EQuillError(QStringLiteral("Cannot write the history snapshot %1. %2")
+                              .arg(step.file, file.errorString()));
 
     const int position = m_steps.empty() ? 0 : m_current + 1;
     m_steps.resize(size_t(position));

@@ -1,7 +1,8 @@
 #include "cwMruManager.h"
 
+#include "gwSafeFiles.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -73,6 +74,5 @@ bool TMRUManager::SaveEntries(const QString &fileName)
     QByteArray bytes;
     for (const QString &entry : std::as_const(m_entries))
         bytes += entry.toUtf8() + "\r\n";
-    QSaveFile file(target);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return WriteFileAtomic(target, bytes, wmDurable);
 }

@@ -113,8 +113,7 @@ public:
     // First-version page import (dwWebPageImport.cpp); false on any failure. lostTexts gets
     // the ids of the text, marquee and table elements whose text could not be read (they come
     // in empty, their old data kept), for the caller to tell the user.
-    bool ImportV1Page(const QString &file, const QString &folder,
-                      QStringList *lostTexts = nullptr);
+    bool ImportV1Page(const QString &file, const QString &folder, QStringList *lostTexts = nullptr);
 
     // Gives fresh ids to elements whose id is empty or repeats an earlier id up to letter
     // case. Returns how many were renamed.
@@ -138,3 +137,13 @@ private:
     TXMLWebSite *m_site = nullptr;
     bool m_notYetShown = false;
 };
+
+// Where an element's previews are remade: for a written page (RefreshPreviews) or for the
+// editing view, which also restores a Flash movie's still and file and sizes a linked-picture
+// script from its picture.
+enum TPreviewUse { puWrittenPage, puEditingView };
+// Remakes one element's preview pictures in workFolder (dwWebPagePreviews.cpp). Every file is
+// written inside workFolder whatever the element's attributes hold; a renderer's or a write's
+// failure passes on. Drawn kinds are skipped when no picture services are installed.
+void RefreshElementPreviews(TXMLWebComponent &element, const QString &workFolder,
+                            TPreviewUse use = puWrittenPage);

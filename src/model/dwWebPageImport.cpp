@@ -54,24 +54,26 @@ QString UnpackData(Holder &holder, const char *dataName, const char *pathName,
     QString name = CleanFileName(ExtractFileName(current));
     if (current.isEmpty())
         name = ExtractFileName(GenerateName(folder, QStringLiteral("img"), QStringLiteral(".gif")));
-    if (!FileExists(folder + name)) {
-        Base64TextToFile(data, folder + name);
+    if (!FileExists(ConfinedPath(folder, name))) {
+        Base64TextToFile(data, ConfinedPath(folder, name));
     } else {
         QString work = WorkFolder();
         if (work.isEmpty())
             work = MakeWorkFolder();
-        const QString decoded = work + name;
-        Base64TextToFile(data, decoded);
-        while (FileExists(folder + name) && !SameFileContent(folder + name, decoded))
-            name = NextNumberedName(name);
-        if (!FileExists(folder + name))
-            QFile::copy(decoded, folder + name);
+        const QString decoded = ConfinedPath(work, name);
+        Base64TextToFile(data, decoded, wmScratch);
+        while (FileExists(ConfinedPath(folder, name))
+               && !SameFileContent(ConfinedPath(folder, name), decoded))
+            name = CleanFileName(NextNumberedName(name));
+        if (!FileExists(ConfinedPath(folder, name)))
+            CopyFileAtomic(decoded, ConfinedPath(folder, name));
         QFile::remove(decoded);
     }
-    holder.SetAttr(pathName, folder + name);
+    const QString path = ConfinedPath(folder, name);
+    holder.SetAttr(pathName, path);
     if (secondName)
-        holder.SetAttr(secondName, folder + name);
-    return folder + name;
+        holder.SetAttr(secondName, path);
+    return path;
 }
 
 void UnpackElementData(TXMLWebComponent &c, const char *dataName, const char *pathName,

@@ -1,4 +1,5 @@
-// Preview pictures of a page's drawn and script elements, remade in the work folder.
+// Preview pictures of a page's drawn and script elements, remade in the work folder. The one
+// copy of this code: written pages and the editing view both come here.
 
 #include "dwWebPage.h"
 
@@ -16,38 +17,50 @@ QString SafeExt(const QString &path)
     return ext.size() > 1 && IsCleanFileName(ext) ? ext : QString();
 }
 
-// The element's `filename` as a name inside the work folder; a stored value can never point
-// elsewhere.
-QString SafeBaseName(const TXMLWebComponent &c)
+// A file of the work folder named after the element's `filename`: whatever the stored value
+// holds (separators, "..", an absolute path), the file stays in the work folder.
+QString NamedWorkFile(const TXMLWebComponent &c, const QString &folder, const QString &suffix)
 {
-    return CleanFileName(c.FileName());
+    return ConfinedPath(folder, c.FileName() + suffix);
 }
 
-void RefreshScriptPreview(TXMLWebComponent &c, const QString &folder)
+// Writes stored Base64 data into a file of the work folder (thrown away at exit: no sync).
+void WriteWorkFile(const QString &data, const QString &path)
+{
+    Base64TextToFile(data, path, wmScratch);
+}
+
+void RefreshScriptPreview(TXMLWebComponent &c, const QString &folder, TPreviewUse use)
 {
     const int parser = c.GetInt("jspaser");
     const QString imageSrc = c.GetAttr("jsimagesrc");
     if (parser == 4) {
         if (!imageSrc.isEmpty()) {
+            // The user's own picture is shown where it is; it is never written to.
             c.SetAttr("jspreview", imageSrc);
-            if (FileExists(imageSrc))
-                return;
-            const QString paramData = c.GetAttr("paramdata");
-            if (!paramData.isEmpty()) {
+            if (!FileExists(imageSrc) && !c.GetAttr("paramdata").isEmpty()) {
                 const QString path
                     = GenerateName(folder, QStringLiteral("js"), QString()) + SafeExt(imageSrc);
+                WriteWorkFile(c.GetAttr("previewdata"), path);
                 c.SetAttr("jspreview", path);
-                Base64TextToFile(paramData, path);
             }
         } else {
-            const QString path = folder + SafeBaseName(c) + QStringLiteral(".gif");
+            const QString path = NamedWorkFile(c, folder, QStringLiteral(".gif"));
+            WriteWorkFile(c.GetAttr("paramdata"), path);
             c.SetAttr("jspreview", path);
-            Base64TextToFile(c.GetAttr("paramdata"), path);
+        }
+        TPictureServices *pictures = PictureServices();
+        int w = 0, h = 0;
+        // A picture that cannot be read leaves the size as it is.
+        if (use == puEditingView && c.Width() == 0 && pictures
+            && pictures->ImageSize(c.GetAttr("jspreview"), w, h)) {
+            c.SetWidth(w);
+            c.SetHeight(h);
         }
         return;
     }
     const QString path = GenerateName(folder, QStringLiteral("js"), QStringLiteral(".gif"));
-    Base64TextToFile(c.GetAttr("previewdata"), path);
+    WriteWorkFile(c.GetAttr("previewdata"), path);
     c.SetAttr("previewfile", path);
     if (parser != 2)
         return;
@@ -56,10 +69,26 @@ void RefreshScriptPreview(TXMLWebComponent &c, const QString &folder)
         return;
     }
     const QString ext = SafeExt(imageSrc);
-    const QString preview
-        = folder + SafeBaseName(c) + (ext.isEmpty() ? QStringLiteral(".gif") : ext);
+    const QString preview = NamedWorkFile(c, folder, ext.isEmpty() ? QStringLiteral(".gif") : ext);
+    WriteWorkFile(c.GetAttr("paramdata"), preview);
     c.SetAttr("jspreview", preview);
-    Base64TextToFile(c.GetAttr("paramdata"), preview);
+}
+
+void RefreshFlashPreview(TXMLWebComponent &c, const QString &folder)
+{
+    const QString still = c.GetAttr("previewdata");
+    if (!still.isEmpty()) {
+        const QString path = GenerateName(folder, QStringLiteral("swf"), QStringLiteral(".gif"));
+        WriteWorkFile(still, path);
+        c.SetAttr("previewfile", path);
+    }
+    const QString src = c.GetAttr("src");
+    const QString movie = c.GetAttr("flashdata");
+    if (!FileExists(src) && !movie.isEmpty()) {
+        const QString path = GenerateName(folder, QStringLiteral("swf"), SafeExt(src));
+        WriteWorkFile(movie, path);
+        c.SetAttr("src", path);
+    }
 }
 
 // Placeholders where an element's pictures could not be made; quietly nothing when even they
@@ -83,9 +112,13 @@ void WritePlaceholders(TPictureServices *pictures, TXMLWebComponent &c, const QS
         case ctShape:
         case ctRoundRect:
         case ctEllipse:
-        case ctArt:
-            pictures->MakePlaceholderGif(c.GetAttr("previewfile"));
+        case ctArt: {
+            // A fresh name in the work folder: the stored one may be anything.
+            const QString path = GenerateName(folder, QStringLiteral("shape"), QStringLiteral(".gif"));
+            pictures->MakePlaceholderGif(path);
+            c.SetAttr("previewfile", path);
             break;
+        }
         default:
             break;
         }
@@ -94,8 +127,13 @@ void WritePlaceholders(TPictureServices *pictures, TXMLWebComponent &c, const QS
     }
 }
 
-void RefreshElementPreviews(TXMLWebComponent &c, const QString &folder, TPictureServices *pictures)
+} // namespace
+
+void RefreshElementPreviews(TXMLWebComponent &c, const QString &folder, TPreviewUse use)
 {
+    // Drawn kinds need the renderers; without installed picture services (a program that
+    // draws nothing) they keep the previews they have.
+    TPictureServices *pictures = PictureServices();
     switch (c.Kind()) {
     case ctShape:
         if (c.GetInt("fillstyle") == 0)
@@ -106,31 +144,33 @@ void RefreshElementPreviews(TXMLWebComponent &c, const QString &folder, TPicture
         if (pictures) {
             const QString path
                 = GenerateName(folder, QStringLiteral("shape"), QStringLiteral(".gif"));
-            c.SetAttr("previewfile", path);
             pictures->RenderShapeGif(c, path);
+            c.SetAttr("previewfile", path);
         }
         break;
     case ctNav:
         if (pictures)
             c.SetAttr("preview", pictures->RenderNavBarGifs(c, folder));
         break;
+    case ctFlash:
+        if (use == puEditingView)
+            RefreshFlashPreview(c, folder);
+        break;
     case ctArt:
         if (pictures) {
             const QString path
                 = GenerateName(folder, QStringLiteral("arttext"), QStringLiteral(".gif"));
-            c.SetAttr("previewfile", path);
             pictures->RenderArtTextGif(c, path);
+            c.SetAttr("previewfile", path);
         }
         break;
     case ctJs:
-        RefreshScriptPreview(c, folder);
+        RefreshScriptPreview(c, folder, use);
         break;
     default:
         break;
     }
 }
-
-} // namespace
 
 void TXMLWebPage::RefreshPreviews()
 {
@@ -146,7 +186,7 @@ void TXMLWebPage::RefreshPreviews()
         // One picture that cannot be made (too large, an unreadable fill or texture, a full
         // disk) costs that element alone: it gets a placeholder and the run hears of it.
         try {
-            RefreshElementPreviews(c, folder, pictures);
+            RefreshElementPreviews(c, folder, puWrittenPage);
         } catch (const EQuillError &error) {
             ReportPictureProblem(c, error.message());
             WritePlaceholders(pictures, c, folder);

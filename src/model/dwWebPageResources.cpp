@@ -91,9 +91,14 @@ struct Packer
         if (value.isEmpty() || !targets.Exists(value))
             return {};
         const QString name = ExtractFileName(value);
-        if (ExtractFilePath(value) == absFolder)
+        // Already in the resource folder, however the path is spelled: it stays where it is.
+        if (IsCleanFileName(name)
+            && (ExtractFilePath(value) == absFolder || SameFile(value, absFolder + name)))
             return MakeWsbRef(folderName, name);
-        return MakeWsbRef(folderName, targets.Target(value, name));
+        // Targets are clean file names: the copy beside the project, the upload of the backup
+        // and the reference read back all use the same one (a name with a tab or a colon
+        // would be refused by the FTP client and by the loader).
+        return MakeWsbRef(folderName, targets.Target(value, CleanFileName(name)));
     }
 };
 
@@ -166,6 +171,16 @@ QString TResourceTargets::Target(const QString &source, const QString &fileName)
     return target;
 }
 
+void TResourceTargets::Reserve(const QString &path, const QString &name)
+{
+    const QString key = name.toCaseFolded();
+    if (m_byTarget.contains(key))
+        return;
+    m_known << path << name;
+    m_byTarget.insert(key, int(m_known.size()) - 1);
+    m_bySource.insert(path, name);
+}
+
 QString UniqueResourceTarget(const QString &source, const QString &fileName, QStringList &fileList,
                              QStringList &known)
 {
@@ -212,7 +227,7 @@ void TXMLWebPage::PackResources(const QString &projectFolder, const QString &fol
             const QString source = pictures.Text(0, i);
             if (source.isEmpty() || !targets.Exists(source))
                 continue;
-            const QString target = targets.Target(source, ExtractFileName(source));
+            const QString target = targets.Target(source, CleanFileName(ExtractFileName(source)));
             pictures.Set(0, i, MakeWsbRef(folderName, target));
             const QString replacement = kWsbScheme + folderName + u'/' + target;
             const QString tail = UrlTail(source);

@@ -15,6 +15,9 @@ public:
     TResourceTargets(QStringList &fileList, QStringList &known);
 
     QString Target(const QString &source, const QString &fileName);
+    // A file already in the resource folder under name: the name is taken (by that file) and
+    // nothing is copied for it.
+    void Reserve(const QString &path, const QString &name);
     // FileExists, remembered for the run.
     bool Exists(const QString &path);
 
@@ -23,15 +26,15 @@ private:
 
     QStringList &m_fileList;
     QStringList &m_known;
-    QHash<QString, int> m_byTarget;     // case-folded target -> index of its entry in known
+    QHash<QString, int> m_byTarget; // case-folded target -> index of its entry in known
     QHash<QString, QString> m_bySource; // source -> the target it was given
     QHash<QString, bool> m_exists;
-    QHash<QString, bool> m_same;        // listed + '\n' + source -> same bytes
+    QHash<QString, bool> m_same; // listed + '\n' + source -> same bytes
 };
 
 // Compatibility form for one lookup without an index.
-QString UniqueResourceTarget(const QString &source, const QString &fileName,
-                             QStringList &fileList, QStringList &known);
+QString UniqueResourceTarget(const QString &source, const QString &fileName, QStringList &fileList,
+                             QStringList &known);
 
 // Whether the two files hold the same bytes.
 bool SameFileContent(const QString &a, const QString &b);

@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -67,7 +66,8 @@ void CheckReadable(const QString &path)
 
 TXMLWebSite::TXMLWebSite()
     : m_doc(std::make_unique<pugi::xml_document>())
-{}
+{
+}
 
 TXMLWebSite::~TXMLWebSite() = default;
 
@@ -112,7 +112,7 @@ int TXMLWebSite::LoadFromFile(const QString &path)
             FailLoad();
         if (std::strcmp(m_root.name(), "site") != 0) {
             const bool firstVersion = std::strcmp(m_root.name(), "document") == 0
-                                      && path.endsWith(QLatin1String(".qrx"), Qt::CaseInsensitive);
+                && path.endsWith(QLatin1String(".qrx"), Qt::CaseInsensitive);
             Clear();
             if (firstVersion)
                 return 2;
@@ -187,12 +187,12 @@ void TXMLWebSite::SaveToFile(const QString &path, bool recordFullPath)
         m_root.remove_attribute("FullPath");
     for (const auto &page : m_pages)
         HashStoredPagePassword(*page);
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok)
-        ok = QuillXml::WriteXml(*m_doc, file) && file.commit();
+    // Every write and the sync are checked before the new file replaces the old: on a full
+    // disk the old project stays as it was.
+    TAtomicFile file(path, wmDurable);
+    const bool ok = file.open() && QuillXml::WriteXml(*m_doc, file.device()) && file.commit();
     if (!ok) {
-        file.cancelWriting();
+        file.cancel();
         ShowMessageBox(kSaveFailedMessage);
         throw EQuillError(kSaveFailedMessage);
     }
@@ -416,35 +416,53 @@ void TXMLWebSite::MergeStyles(pugi::xml_node cssNode)
     m_css.MergeStyles(cssNode);
 }
 
-void TXMLWebSite::SaveWithResources(const QString &path, const QString &folderName,
-                                    bool copyFiles, QStringList &fileList,
-                                    const QStringList &knownFiles, bool recordFullPath)
+void TXMLWebSite::SaveWithResources(const QString &path, const QString &folderName, bool copyFiles,
+                                    QStringList &fileList, const QStringList &knownFiles,
+                                    bool recordFullPath, QStringList *failedCopies)
 {
     const QString projectFolder = QFileInfo(path).absolutePath() + u'/';
-    const QString resourceFolder = CleanFileName(
-        folderName == QLatin1String(".files")
-            ? ChangeFileExt(ExtractFileName(path), QStringLiteral(".files"))
-            : folderName);
+    const QString resourceFolder
+        = CleanFileName(folderName == QLatin1String(".files")
+                            ? ChangeFileExt(ExtractFileName(path), QStringLiteral(".files"))
+                            : folderName);
     QStringList known = knownFiles;
     fileList.clear();
     TResourceTargets targets(fileList, known);
+    // Files already in the resource folder keep their names: a different file of the same
+    // name gets another one instead of being copied over them.
+    const QString folderPath = projectFolder + resourceFolder + u'/';
+    if (copyFiles && DirectoryExists(folderPath)
+        && !QFileInfo(ExcludeTrailingBackslash(folderPath)).isSymLink())
+        for (const QString &existing : FindFiles(folderPath, QString(), false))
+            targets.Reserve(existing, ExtractFileName(existing));
     for (const auto &page : m_pages) {
         if (page->NotYetShown())
             page->ReadComponents();
         page->PackResources(projectFolder, resourceFolder, targets);
     }
+    QStringList failed;
     if (copyFiles && !fileList.isEmpty()) {
-        const QString target = projectFolder + resourceFolder + u'/';
-        ForceDirectories(target);
-        for (int k = 0; k + 1 < fileList.size(); k += 2) {
-            const QString &name = fileList.at(k + 1);
-            // Targets are single file names; anything else would write outside the folder.
-            if (!IsCleanFileName(name))
-                continue;
-            // A file that cannot be copied is left out; the project is written all the same.
-            QFile::remove(target + name);
-            QFile::copy(fileList.at(k), target + name);
+        QString target;
+        try {
+            target = ConfinedSubFolder(projectFolder, resourceFolder);
+        } catch (const EQuillError &error) {
+            failed.append(error.message());
+        }
+        for (int k = 0; !target.isEmpty() && k + 1 < fileList.size(); k += 2) {
+            // A file that cannot be copied is reported; the project is written all the same.
+            // The copy never removes the destination first, and a destination that is the
+            // source itself (another spelling, a link) is left alone.
+            QString reason;
+            try {
+                if (!CopyFileAtomic(fileList.at(k), ConfinedPath(target, fileList.at(k + 1)),
+                                    wmDurable, &reason))
+                    failed.append(reason);
+            } catch (const EPathRefused &error) {
+                failed.append(error.message());
+            }
         }
     }
     SaveToFile(path, recordFullPath);
+    if (failedCopies)
+        *failedCopies = failed;
 }

@@ -34,10 +34,13 @@ public:
     // still in clear is replaced by its salted hash first (here and in memory).
     void SaveToFile(const QString &path, bool recordFullPath = true);
     // Writes the site with its resource files gathered in a folder beside path and the
-    // references rewritten to "WSB://" form. Rewrites this document: call it on a copy.
+    // references rewritten to "WSB://" form. Rewrites this document: call it on a copy. Files
+    // already in that folder keep their names; copies go through temporary files and never
+    // into a folder that is a symbolic link. Copies that failed are listed in failedCopies
+    // (the project is written all the same); a failed save shows and throws "Save Failed! ".
     void SaveWithResources(const QString &path, const QString &folderName, bool copyFiles,
                            QStringList &fileList, const QStringList &knownFiles,
-                           bool recordFullPath = true);
+                           bool recordFullPath = true, QStringList *failedCopies = nullptr);
     // This document becomes a deep copy of source's; pages and style sheet are re-read. The
     // file name is not copied.
     void Assign(const TXMLWebSite &source);

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <atomic>
 
@@ -130,6 +129,21 @@ QString CleanFileName(const QString &text)
             c = u'_';
     if (result.isEmpty() || result == u"." || result == u"..")
         result = QString(qMax<qsizetype>(result.size(), 1), u'_');
+    // (A UTF-8 character takes at most three bytes per UTF-16 unit.)
+    if (result.size() * 3 > kMaxFileNameBytes && result.toUtf8().size() > kMaxFileNameBytes) {
+        // Too long for the file system: shorten the name before its extension, at a whole
+        // character, so that the kind of file stays recognisable.
+        const qsizetype dot = result.lastIndexOf(u'.');
+        QString ext = dot > 0 && result.size() - dot <= 16 ? result.mid(dot) : QString();
+        QString base = result.left(result.size() - ext.size());
+        const qsizetype room = kMaxFileNameBytes - ext.toUtf8().size();
+        while (!base.isEmpty() && base.toUtf8().size() > room) {
+            base.chop(1);
+            if (!base.isEmpty() && base.back().isHighSurrogate())
+                base.chop(1);
+        }
+        result = base + ext;
+    }
     return result;
 }
 
@@ -193,31 +207,11 @@ QString FileToBase64Text(const QString &path)
     return BytesToBase64Text(file.readAll());
 }
 
-void Base64TextToFile(const QString &text, const QString &path)
+void Base64TextToFile(const QString &text, const QString &path, TWriteMode mode)
 {
-    const QByteArray bytes = Base64TextToBytes(text);
-    const auto fail = [&](const QString &reason) {
+    QString reason;
+    if (!WriteFileAtomic(path, Base64TextToBytes(text), mode, &reason))
         throw EQuillError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
-    };
-    if (PathExists(path)) {
-        // Replacing a file: the old one stays until the new one is complete.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            fail(file.errorString());
-        return;
-    }
-    // A new file (the usual case when resources are unpacked): written directly, without the
-    // cost of a synced rename per file, and removed again when it cannot be completed.
-    QFile file(path);
-    if (!file.open(QIODevice::NewOnly)) // never through a link planted meanwhile
-        fail(file.errorString());
-    const bool ok = file.write(bytes) == bytes.size() && file.flush();
-    const QString reason = file.errorString();
-    file.close();
-    if (!ok || file.error() != QFileDevice::NoError) {
-        file.remove();
-        fail(reason);
-    }
 }
 
 bool FileExists(const QString &path)

@@ -8,6 +8,7 @@
 
 #include "gwFolders.h"
 #include "gwLinks.h"
+#include "gwSafeFiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,11 +40,16 @@ int MulDiv(int a, int b, int c);
 // Not empty and none of " * / : < > ? \ |.
 bool IsValidFileName(const QString &text);
 
-// One clean path component: not empty, not "." or "..", none of \ / : * ? " < > | and no
-// control characters. Every name that becomes a file or folder name must pass this.
+// The longest file name made from a stored name, in UTF-8 bytes (file systems allow 255; the
+// rest leaves room for numbers and suffixes added to it).
+inline constexpr qsizetype kMaxFileNameBytes = 200;
+// One clean path component: not empty, not "." or "..", none of \ / : * ? " < > | (so no
+// separator, drive or scheme), no control characters, at most kMaxFileNameBytes long. Every
+// name that becomes a file or folder name must pass this.
 bool IsCleanFileName(const QString &text);
 // text reduced to a clean path component: each forbidden or control character becomes "_";
-// an empty result, "." and ".." become underscores.
+// an empty result, "." and ".." become underscores; a name too long is shortened before its
+// extension. Paths are made from it by ConfinedPath (gwSafeFiles.h).
 QString CleanFileName(const QString &text);
 // True when path, made absolute and cleaned, lies inside folder (or is folder itself).
 // Checks the text only (no links are followed): for writes that must stay in a destination.
@@ -58,10 +64,11 @@ qint64 FileSizeOf(const QString &path);
 // The file's bytes as MIME Base64 in lines of 76 characters separated by CR LF. Throws
 // EQuillError when the file cannot be read.
 QString FileToBase64Text(const QString &path);
-// Base64 text (line breaks and other non-Base64 characters are skipped) decoded into a new
-// file at path; an existing file is replaced only once the new one is complete. Throws
-// EQuillError when the file cannot be written (no partial file is left).
-void Base64TextToFile(const QString &text, const QString &path);
+// Base64 text (line breaks and other non-Base64 characters are skipped) decoded into a file
+// at path by the atomic writer: an existing file (or a link at path) is replaced only once the
+// new one is complete. Files of the work folder pass wmScratch. Throws EQuillError when the
+// file cannot be written (no partial file is left).
+void Base64TextToFile(const QString &text, const QString &path, TWriteMode mode = wmDurable);
 // The same two conversions without files.
 QString BytesToBase64Text(const QByteArray &bytes);
 QByteArray Base64TextToBytes(const QString &text);

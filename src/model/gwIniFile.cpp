@@ -1,7 +1,8 @@
 #include "gwIniFile.h"
 
+#include "gwSafeFiles.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -73,9 +74,7 @@ bool TIniFile::Save(const QString &fileName)
         merged.m_sections = m_sections;
     }
 
-    QSaveFile file(target);
-    const QByteArray bytes = merged.ToText().toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!WriteFileAtomic(target, merged.ToText().toUtf8(), wmDurable))
         return false;
     m_sections = merged.m_sections;
     m_changes.clear();

@@ -1,5 +1,8 @@
 #include "gwServices.h"
 
+#include "dwWebComponent.h"
+#include "gwCommonFunc.h"
+
 namespace {
 TPictureServices *g_pictures = nullptr;
 TRichTextServices *g_richText = nullptr;
@@ -23,4 +26,9 @@ TRichTextServices *RichTextServices()
 void SetRichTextServices(TRichTextServices *services)
 {
     g_richText = services;
+}
+
+QString TextPictureName(const TXMLWebComponent &element)
+{
+    return CleanFileName(element.FileName() + QStringLiteral(".gif"));
 }

@@ -43,9 +43,15 @@ public:
     virtual bool ImportV1Text(TXMLWebComponent &element, const QByteArray &data,
                               std::uint32_t defaultTextColour)
         = 0;
-    // Text shown as a picture: the element's text formatted to its width into a GIF at path.
+    // Text shown as a picture: the element's text formatted to its width into a GIF at path;
+    // an empty path means the work folder's TextPictureName (a `filename` is given first when
+    // the element has none).
     virtual bool RenderTextPicture(TXMLWebComponent &element, const QString &path) = 0;
 };
+
+// The file name of an element's text picture in the work folder: its `filename` + ".gif",
+// reduced to one clean component (the path is made by ConfinedPath).
+QString TextPictureName(const TXMLWebComponent &element);
 
 TPictureServices *PictureServices();
 void SetPictureServices(TPictureServices *services); // not owned; nullptr uninstalls

@@ -165,6 +165,7 @@ void TCurlFtpClient::enqueue(TFtpRequest kind, Work work)
 {
     const int generation = m_generation.load();
     auto job = [this, kind, generation, work = std::move(work)] {
+        applyPendingSettings();
         if (cancelled(generation))
             return;
         const int error = work(generation);
@@ -364,12 +365,25 @@ int TCurlFtpClient::run(CURL *curl, int generation)
 
 void TCurlFtpClient::setSettings(const TFtpSettings &settings)
 {
-    enqueue(ftpNone, [this, settings](int) {
-        closeConnection();
-        m_settings = settings;
-        m_ascii = false;
-        return 0;
-    });
+    {
+        std::lock_guard lock(m_mutex);
+        m_pendingSettings = settings;
+    }
+    enqueue(ftpNone, [](int) { return 0; });
+}
+
+void TCurlFtpClient::applyPendingSettings()
+{
+    std::optional<TFtpSettings> settings;
+    {
+        std::lock_guard lock(m_mutex);
+        settings.swap(m_pendingSettings);
+    }
+    if (!settings)
+        return;
+    closeConnection();
+    m_settings = *settings;
+    m_ascii = false;
 }
 
 void TCurlFtpClient::open()

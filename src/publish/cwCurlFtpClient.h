@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -52,6 +53,8 @@ private:
     void enqueue(TFtpRequest kind, Work work);
     void workerLoop();
     void deliver(int generation, int kind, int error);
+    // Worker: takes settings given since the last request.
+    void applyPendingSettings();
 
     // Worker-only state.
     int perform(int generation, const QStringList &dir, const QString &fileName, bool createDirs,
@@ -68,6 +71,9 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::pair<int, std::function<void()>>> m_queue;
+    // Settings wait here for the worker, so that an abort() right after setSettings() (Stop
+    // while connecting) cannot drop them with the queue.
+    std::optional<TFtpSettings> m_pendingSettings;
     bool m_stopping = false;
     std::mutex m_socketMutex;
     std::set<int> m_sockets;

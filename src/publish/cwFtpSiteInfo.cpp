@@ -3,10 +3,10 @@
 #include "cwPasswordStore.h"
 #include "gwCommonFunc.h"
 #include "gwIniFile.h"
+#include "gwMessages.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -60,7 +60,11 @@ QString TPublishProfiles::fileText() const
         text += QStringLiteral("Host=") + oneLine(site.Host) + QLatin1Char('\n');
         text += QStringLiteral("RemoteFolder=") + oneLine(site.RemoteFolder) + QLatin1Char('\n');
         text += QStringLiteral("UserName=") + oneLine(site.UserName) + QLatin1Char('\n');
-        text += QStringLiteral("Password=\n");
+        // A clear password of an older file stays until a keyring takes it (never dropped).
+        const auto kept = m_clearKept.constFind(site.ProfileName.toLower());
+        const bool keep = kept != m_clearKept.constEnd() && *kept == site.Password;
+        text += QStringLiteral("Password=") + (keep ? oneLine(site.Password) : QString())
+            + QLatin1Char('\n');
         text += QStringLiteral("Port=") + QString::number(site.Port) + QLatin1Char('\n');
         text += QStringLiteral("Passive=") + QLatin1String(site.Passive ? "1" : "0")
             + QLatin1Char('\n');
@@ -84,6 +88,7 @@ bool TPublishProfiles::load(const QString &path)
     m_storedNames.clear();
     m_storedSites.clear();
     m_savedText.clear();
+    m_clearKept.clear();
     QFile file(path);
     if (!file.exists())
         return true;
@@ -112,6 +117,7 @@ bool TPublishProfiles::load(const QString &path)
                 m_storedNames.append(site.ProfileName.toLower());
             } else {
                 clearLeft = true;
+                m_clearKept.insert(site.ProfileName.toLower(), site.Password);
             }
             continue;
         }
@@ -129,8 +135,17 @@ bool TPublishProfiles::load(const QString &path)
         }
     }
     m_storedSites = sites;
-    // Without a keyring a clear password stays where it was until the list is saved.
-    if (migrated && !clearLeft) {
+    if (clearLeft) {
+        // Said once a session: the user learns why the password is still in the file.
+        static bool told = false;
+        if (!told) {
+            told = true;
+            ShowMessageBox(QStringLiteral(
+                "No keyring answered: FTP passwords found in Publish.dat stay there (readable "
+                "only by you) until a keyring can keep them."));
+        }
+    }
+    if (migrated) {
         m_savedText.clear();
         save();
     }
@@ -155,8 +170,10 @@ void TPublishProfiles::storePasswords()
         const TPasswordStore::Result result = site.Password.isEmpty()
             ? store.remove(passwordKey(name))
             : store.write(passwordKey(name), site.Password);
-        if (result == TPasswordStore::Ok && !site.Password.isEmpty())
+        if (result == TPasswordStore::Ok && !site.Password.isEmpty()) {
             m_storedNames.append(name);
+            m_clearKept.remove(name); // the keyring has it now: the file's copy goes
+        }
     }
     for (const QString &name : std::as_const(m_storedNames)) {
         if (!kept.contains(name))
@@ -176,14 +193,9 @@ bool TPublishProfiles::save()
         return true;
     if (sites.isEmpty() && m_savedText.isEmpty() && !QFileInfo::exists(m_path))
         return true;
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!WriteFileAtomic(m_path, text.toUtf8(), wmDurable, nullptr,
+                         QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(text.toUtf8());
-    if (!file.commit())
-        return false;
-    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_savedText = text;
     return true;
 }

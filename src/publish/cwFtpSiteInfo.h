@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,8 +23,9 @@ struct TFTPSiteInfo
 };
 
 // The profiles of Publish.dat in file order, with their passwords in the password store.
-// Publish.dat itself never holds a password: a clear one found in an older file is moved to
-// the store and blanked. The file is written atomically, mode 0600, only when its content
+// Publish.dat never receives a password: a clear one found in an older file is moved to the
+// store and blanked; while no keyring answers it stays in the file as it was (and the user is
+// told once), never dropped. The file is written atomically, mode 0600, only when its content
 // changes, and never after a load that failed (so an unreadable file is not overwritten).
 class TPublishProfiles
 {
@@ -56,5 +58,8 @@ private:
     QString m_savedText; // what the file holds now
     QStringList m_storedNames; // profiles whose password the store holds
     QList<TFTPSiteInfo> m_storedSites; // passwords as last stored
+    // Clear passwords of an older file that no keyring took yet (lower-case profile name ->
+    // password): their Password= lines are written back as they were.
+    QHash<QString, QString> m_clearKept;
     bool m_loadFailed = false;
 };

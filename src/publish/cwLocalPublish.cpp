@@ -7,31 +7,30 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 bool CopyFileReplacing(const QString &source, const QString &target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray buffer(1 << 16, Qt::Uninitialized);
-    for (;;) {
-        const qint64 read = in.read(buffer.data(), buffer.size());
-        if (read < 0) {
-            out.cancelWriting();
-            return false;
-        }
-        if (read == 0)
-            break;
-        if (out.write(buffer.constData(), read) != read) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    return out.commit();
+    return CopyFileAtomic(source, target, wmDurable);
+}
+
+QString PublishFolderName(const QString &typed)
+{
+    QString name = typed.trimmed();
+    while (name.endsWith(QLatin1Char('\\')) || name.endsWith(QLatin1Char('/')))
+        name.chop(1);
+    return name.isEmpty() ? QString() : CleanFileName(name);
+}
+
+QList<TPublishFile> BackupKnownFiles(const QList<TPublishFile> &files, bool allFiles,
+                                     const QString &resourceDir)
+{
+    QList<TPublishFile> known;
+    if (!allFiles || resourceDir.isEmpty())
+        return known;
+    for (const TPublishFile &file : files)
+        if (file.destination == 0 || file.destination == 3)
+            known.append(file);
+    return known;
 }
 
 namespace {
@@ -41,21 +40,16 @@ QString withSlash(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-QString withoutTrailingSeparator(QString name)
-{
-    if (name.endsWith(QLatin1Char('\\')) || name.endsWith(QLatin1Char('/')))
-        name.chop(1);
-    return name;
-}
-
+// Copies a listed file into folder under its target name (one clean component there); a
+// source that is gone is skipped, as the FTP run skips it.
 void copyInto(const QString &source, const QString &folder, const QString &name)
 {
     if (!QFileInfo::exists(source))
         return;
-    if (!IsCleanFileName(name))
-        return; // a name that would leave the folder is never written
-    if (!CopyFileReplacing(source, folder + name))
-        throw EQuillError(QStringLiteral("Cannot copy %1 to %2").arg(source, folder + name));
+    const QString target = ConfinedPath(folder, name);
+    QString reason;
+    if (!CopyFileAtomic(source, target, wmDurable, &reason))
+        throw EQuillError(QStringLiteral("Cannot copy %1 to %2: %3").arg(source, target, reason));
 }
 
 void makeFolder(const QString &folder)
@@ -80,11 +74,12 @@ bool TLocalPublish::run()
         makeFolder(Folder);
     }
     const QString folder = withSlash(Folder);
-    const QString siteName = QFileInfo(SiteFileName).fileName();
+    const QString siteName = ExtractFileName(SiteFileName);
     const QString backupPath
-        = folder + (siteName.isEmpty() ? QStringLiteral("untitled.wss") : siteName);
-    const QString resourceDir = withoutTrailingSeparator(ResourceDir);
-    const QString downloadDir = withoutTrailingSeparator(DownloadDir);
+        = ConfinedPath(folder, siteName.isEmpty() ? QStringLiteral("untitled.wss") : siteName);
+    // The typed subfolder names become one folder each inside the publish folder.
+    const QString resourceDir = PublishFolderName(ResourceDir);
+    const QString downloadDir = PublishFolderName(DownloadDir);
 
     TWrittenPages written = Source->writePages(folder, AllPages, resourceDir, downloadDir);
     UnmadePictures = written.unmade;
@@ -92,23 +87,27 @@ bool TLocalPublish::run()
         copyInto(ActiveContentScript, folder, QStringLiteral("ac_activex.js"));
 
     if (AllFiles && !written.files.isEmpty()) {
-        const QString resources
-            = resourceDir.isEmpty() ? folder : folder + resourceDir + QLatin1Char('/');
-        const QString downloads
-            = downloadDir.isEmpty() ? folder : folder + downloadDir + QLatin1Char('/');
-        for (const TPublishFile &file : std::as_const(written.files)) {
-            QString target = resources;
-            if (file.destination == 1 || file.destination == 4)
+        QString resources, downloads;
+        for (const TPublishFile &file : written.files) {
+            QString target = folder;
+            if (file.destination == 1 || file.destination == 4) {
+                if (downloads.isEmpty())
+                    downloads
+                        = downloadDir.isEmpty() ? folder : ConfinedSubFolder(folder, downloadDir);
                 target = downloads;
-            else if (file.destination == 2)
-                target = folder;
-            if (!QFileInfo(target).isDir())
-                makeFolder(target);
+            } else if (file.destination != 2) {
+                if (resources.isEmpty())
+                    resources
+                        = resourceDir.isEmpty() ? folder : ConfinedSubFolder(folder, resourceDir);
+                target = resources;
+            }
             copyInto(file.source, target, file.target);
         }
     }
-    written.files.clear();
+    // The backup names its files as the pages do (the same list, as the FTP run passes it), so
+    // that a page background and an element picture of the same name keep their own files.
     if (Backup)
-        Source->saveBackup(backupPath, resourceDir, true, {});
+        Source->saveBackup(backupPath, resourceDir, true,
+                           BackupKnownFiles(written.files, AllFiles, resourceDir));
     return true;
 }

@@ -27,6 +27,16 @@ public:
     bool run();
 };
 
-// Copies `source` over `target` through a temporary file, so a failed copy leaves the old
-// target intact. False when the copy failed.
+// Copies `source` over `target` through a temporary file (CopyFileAtomic), so a failed copy
+// leaves the old target intact. False when the copy failed.
 bool CopyFileReplacing(const QString &source, const QString &target);
+// A subfolder name typed in the Publish dialog as the folder it names, locally and on the
+// server: one trailing separator dropped, then one clean component (so "../x" can never climb
+// out of the publish folder); empty for the folder itself.
+QString PublishFolderName(const QString &typed);
+
+// The files a backup saved beside a publication may refer to by the names the pages gave them:
+// those the publication puts into its resource folder. The rest the backup lists and delivers
+// itself.
+QList<TPublishFile> BackupKnownFiles(const QList<TPublishFile> &files, bool allFiles,
+                                     const QString &resourceDir);

@@ -13,9 +13,17 @@ void TPublishDialogRules::open(const QString &publishDat, const TPublishOptions 
     Remote = options.PublishType != 0;
     if (Remote)
         selectFromLastChoice();
+    choosePage(initialPageChoice());
+}
+
+int TPublishDialogRules::initialPageChoice() const
+{
+    // The page being edited stays the current one: filling the box must not make another
+    // page current ("Publish current page" would then publish that one).
     const QList<int> pages = pageChoices();
-    if (!pages.isEmpty())
-        choosePage(pages.first());
+    if (pages.isEmpty())
+        return -1;
+    return Pages && pages.contains(Pages->current()) ? Pages->current() : pages.first();
 }
 
 void TPublishDialogRules::selectFromLastChoice()
@@ -172,9 +180,7 @@ void TPublishDialogRules::setPageRange(bool site)
     Options.SitePublish = site;
     if (!site)
         Options.Backup = false;
-    const QList<int> pages = pageChoices();
-    if (!pages.isEmpty())
-        choosePage(pages.first());
+    choosePage(initialPageChoice());
 }
 
 TPublishOptions TPublishDialogRules::optionsToSave() const

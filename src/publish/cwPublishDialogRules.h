@@ -68,6 +68,9 @@ public:
 
     // Page boxes. The page-name box lists these pages (indexes into Pages).
     QList<int> pageChoices() const;
+    // The line the page-name box shows when it is filled: the current page's (every choice
+    // list holds it), else the first; -1 when there are no pages.
+    int initialPageChoice() const;
     int ChosenPage = -1;
     bool RefillPages = false;
     void choosePage(int index);

@@ -1,24 +1,34 @@
 #include "cwPublishEngine.h"
 
+#include "cwLocalPublish.h"
+#include "gwCommonFunc.h"
 #include "gwErrors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
+#include <algorithm>
 
-QString withoutTrailingSeparator(QString name)
-{
-    if (name.endsWith(QLatin1Char('\\')) || name.endsWith(QLatin1Char('/')))
-        name.chop(1);
-    return name;
-}
+namespace {
 
 QString fileNamePart(const QString &path)
 {
     const int cut
         = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(cut + 1);
+}
+
+// A folder of its own inside the work folder for one run's pages and project copy, so that a
+// page's name can never replace a file of the editor's (its editing surface's shell page).
+QString MakeRunFolder(const QString &workFolder)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = GenerateName(workFolder, QStringLiteral("publish"), QString());
+        if (QDir().mkdir(path))
+            return path + QLatin1Char('/');
+    }
+    throw EQuillError(QStringLiteral("Cannot create a folder in %1").arg(workFolder));
 }
 
 } // namespace
@@ -62,12 +72,12 @@ void TPublishEngine::setProfile(const TFTPSiteInfo &profile, int answerTimeout,
 
 void TPublishEngine::setResourceDir(const QString &name)
 {
-    ResourceDir = withoutTrailingSeparator(name);
+    ResourceDir = PublishFolderName(name);
 }
 
 void TPublishEngine::setDownloadDir(const QString &name)
 {
-    DownloadDir = withoutTrailingSeparator(name);
+    DownloadDir = PublishFolderName(name);
 }
 
 void TPublishEngine::addLog(const QString &line)
@@ -100,8 +110,8 @@ void TPublishEngine::prepare()
     BackupFiles.clear();
     DownloadFiles.clear();
     QuillAssert(Source != nullptr, "Publish source is NULL.");
-    const QString folder
-        = WorkFolder.endsWith(QLatin1Char('/')) ? WorkFolder : WorkFolder + QLatin1Char('/');
+    QuillAssert(!WorkFolder.isEmpty(), "No work folder for publishing.");
+    const QString folder = MakeRunFolder(WorkFolder);
     const TWrittenPages written = Source->writePages(folder, AllPages, ResourceDir, DownloadDir);
     UnmadePictures = written.unmade;
     for (const QString &problem : written.unmade)
@@ -126,9 +136,10 @@ void TPublishEngine::prepare()
 
     if (Backup) {
         const QString siteName = fileNamePart(SiteFileName);
-        BackupFileName = folder + (siteName.isEmpty() ? QStringLiteral("untitled.wss") : siteName);
-        const QList<TPublishFile> backupFiles
-            = Source->saveBackup(BackupFileName, ResourceDir, false, files);
+        BackupFileName
+            = ConfinedPath(folder, siteName.isEmpty() ? QStringLiteral("untitled.wss") : siteName);
+        const QList<TPublishFile> backupFiles = Source->saveBackup(
+            BackupFileName, ResourceDir, false, BackupKnownFiles(files, AllFiles, ResourceDir));
         for (const TPublishFile &file : backupFiles) {
             const FilePair pair {file.source, file.target};
             if (!ResourceFiles.contains(pair))
@@ -464,8 +475,10 @@ void TPublishEngine::resume()
         start();
         return;
     }
+    // A run that failed before its first file (login refused, host unreachable, Stop while
+    // connecting) has nothing to drop: the count is then -1 or 0.
     auto dropFirst = [](QList<FilePair> &list, int count) {
-        list.remove(0, std::min<qsizetype>(count, list.size()));
+        list.remove(0, std::clamp<qsizetype>(count, 0, list.size()));
     };
     switch (Stage) {
     case 0:

@@ -5,6 +5,8 @@
 #include "cwPublishRun.h"
 #include "dwWebSite.h"
 #include "gwPictureLimits.h"
+#include "gwCommonFunc.h"
+#include "gwErrors.h"
 
 TWrittenPages TSitePublishSource::writePages(const QString &folder, bool allPages,
                                              const QString &resourceDir, const QString &downloadDir)
@@ -23,7 +25,7 @@ TWrittenPages TSitePublishSource::writePages(const QString &folder, bool allPage
         for (int i = 0; i < m_site.PageCount(); ++i) {
             const QString name = PageOutputName(*m_site.PageByIndex(i));
             if (report.pages.contains(name))
-                written.pages.append({folder + name, name});
+                written.pages.append({ConfinedPath(folder, name), name});
         }
     } else {
         TXMLWebPage *page = m_site.PageByIndex(std::max(0, m_site.CurrentPageIndex()));
@@ -34,8 +36,9 @@ TWrittenPages TSitePublishSource::writePages(const QString &folder, bool allPage
             page->RefreshPreviews();
         CollectExportFiles(*page, folder, resourceDir, downloadDir, files);
         const QString name = PageOutputName(*page);
-        SavePageText(folder + name, WriteDocument(*page, true), page->GetAttr("charsetcode"), true);
-        written.pages.append({folder + name, name});
+        SavePageText(ConfinedPath(folder, name), WriteDocument(*page, true),
+                     page->GetAttr("charsetcode"), true);
+        written.pages.append({ConfinedPath(folder, name), name});
     }
     for (const TExportFile &file : files.Files())
         written.files.append({file.source, file.target, file.destination});
@@ -53,8 +56,12 @@ QList<TPublishFile> TSitePublishSource::saveBackup(const QString &path, const QS
     TXMLWebSite copy;
     copy.Assign(m_site);
     QStringList fileList;
+    QStringList failed;
     // The copy that leaves the machine does not say where the project lives.
-    copy.SaveWithResources(path, resourceDir, copyFiles, fileList, knownPairs, false);
+    copy.SaveWithResources(path, resourceDir, copyFiles, fileList, knownPairs, false, &failed);
+    // A backup missing its pictures is no backup: the publication says so.
+    if (!failed.isEmpty())
+        throw EQuillError(failed.join(QLatin1Char('\n')));
     QList<TPublishFile> files;
     for (int i = 0; i + 1 < fileList.size(); i += 2)
         files.append({fileList.at(i), fileList.at(i + 1), 0});

@@ -67,10 +67,12 @@ void TArtText::LoadFromAttrs(TElementAttrs e, const QString &workFolder)
             // The project carries the texture; put it back into the work folder under its
             // own (cleaned) file name.
             const QString folder = workFolder.isEmpty() ? WorkFolder() : workFolder;
-            texturePath = IncludeTrailingBackslash(folder) + CleanFileName(ExtractFileName(stored));
             const QString data = e.Text("PictureData");
-            if (!data.trimmed().isEmpty() && !folder.isEmpty())
-                Base64TextToFile(data, texturePath);
+            if (!folder.isEmpty()) {
+                texturePath = ConfinedPath(folder, ExtractFileName(stored));
+                if (!data.trimmed().isEmpty())
+                    Base64TextToFile(data, texturePath, wmScratch);
+            }
         }
         if (FileExists(texturePath))
             m_texture = LoadPicture(texturePath);

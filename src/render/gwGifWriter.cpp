@@ -3,7 +3,7 @@
 #include "gwErrors.h"
 #include "gwQuantize.h"
 
-#include <QSaveFile>
+#include "gwSafeFiles.h"
 
 #include <gif_lib.h>
 
@@ -52,7 +52,7 @@ QByteArray EncodeGif(const QImage &image, const TGifOptions &options)
     EGifSetGifVersion(gif, true);
     bool ok = EGifPutScreenDesc(gif, indexed.width, indexed.height, bits, 0, map) == GIF_OK;
     if (ok) {
-        GraphicsControlBlock gcb{};
+        GraphicsControlBlock gcb {};
         gcb.DisposalMode = 0; // a single frame: no disposal
         gcb.DelayTime = 0;
         gcb.TransparentColor = indexed.keyIndex >= 0 ? indexed.keyIndex : NO_TRANSPARENT_COLOR;
@@ -79,7 +79,8 @@ QByteArray EncodeGif(const QImage &image, const TGifOptions &options)
 void SaveGif(const QImage &image, const QString &path, const TGifOptions &options)
 {
     const QByteArray data = EncodeGif(image, options);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw EQuillError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    // Pictures are made again whenever they are needed: checked and atomic, but not synced.
+    QString reason;
+    if (!WriteFileAtomic(path, data, wmScratch, &reason))
+        throw EQuillError(QStringLiteral("Cannot write %1: %2").arg(path, reason));
 }

@@ -235,7 +235,7 @@ bool TRichTextServicesImpl::RenderTextPicture(TXMLWebComponent &element, const Q
     if (target.isEmpty()) {
         if (element.FileName().isEmpty())
             element.SetFileName(TickName(QStringLiteral("text"), QString()));
-        target = WorkFolder() + element.FileName() + QStringLiteral(".gif");
+        target = ConfinedPath(WorkFolder(), TextPictureName(element));
     }
     const std::uint32_t background = editorBackground(element);
     const std::uint32_t transparent = background == kRichNoColour ? 0x00FFFFFF : background;

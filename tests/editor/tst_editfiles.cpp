@@ -1,5 +1,6 @@
 // New, open, save, save as and close as the editing window runs them, with the dialogs and
 // message boxes answered by fakes.
+#include "../common/HostileProject.h"
 #include "../common/TestHome.h"
 #include "SurfaceFake.h"
 
@@ -97,7 +98,7 @@ private slots:
         QVERIFY(files.openFile(file));
         QCOMPARE(doc.currentFile(), file);
         QCOMPARE(doc.site()->SiteName(), QStringLiteral("a"));
-        QCOMPARE(recent, QStringList{file});
+        QCOMPARE(recent, QStringList {file});
         QVERIFY(!doc.isModified());
         doc.pageShown(); // "Load Page" is not a change
         QVERIFY(!doc.isModified());
@@ -125,7 +126,7 @@ private slots:
         doc.recordChange(QStringLiteral("Move"));
         dialogs.saveAnswer = path("no/such/folder/d.wss");
         QVERIFY(!files.saveAs());
-        QCOMPARE(m_messages->shown, QStringList{"Save Failed! "});
+        QCOMPARE(m_messages->shown, QStringList {"Save Failed! "});
         QVERIFY(doc.site() != nullptr);
         QVERIFY(doc.isModified());
         QCOMPARE(doc.currentFile(), file);
@@ -141,12 +142,16 @@ private slots:
         QTest::addColumn<QString>("saveAnswer");
         QTest::addColumn<QStringList>("asked");
         QTest::addColumn<bool>("closed");
-        const QStringList q{"Save changes to untitled? "};
-        QTest::newRow("unchanged closes without asking") << false << int(TMessageService::Cancel) << "" << QStringList{} << true;
-        QTest::newRow("cancel keeps the site") << true << int(TMessageService::Cancel) << "" << q << false;
+        const QStringList q {"Save changes to untitled? "};
+        QTest::newRow("unchanged closes without asking")
+            << false << int(TMessageService::Cancel) << "" << QStringList {} << true;
+        QTest::newRow("cancel keeps the site")
+            << true << int(TMessageService::Cancel) << "" << q << false;
         QTest::newRow("no closes") << true << int(TMessageService::No) << "" << q << true;
-        QTest::newRow("yes with cancelled save keeps the site") << true << int(TMessageService::Yes) << "" << q << false;
-        QTest::newRow("yes saves and closes") << true << int(TMessageService::Yes) << "e.wss" << q << true;
+        QTest::newRow("yes with cancelled save keeps the site")
+            << true << int(TMessageService::Yes) << "" << q << false;
+        QTest::newRow("yes saves and closes")
+            << true << int(TMessageService::Yes) << "e.wss" << q << true;
     }
     void closeQuestion()
     {
@@ -195,9 +200,70 @@ private slots:
         TAnsweringDialogs dialogs;
         TFileCommands files(doc, dialogs);
         QVERIFY(!files.openFile(bad));
-        QCOMPARE(m_messages->shown, QStringList{"Invalid Quillmark File! Load Failed!  "});
+        QCOMPARE(m_messages->shown, QStringList {"Invalid Quillmark File! Load Failed!  "});
         QVERIFY(doc.site() != nullptr);
         QVERIFY(doc.currentFile().isEmpty());
+    }
+
+    // A snapshot that cannot be written or read (a full or vanished disk) is reported at the
+    // command; the program goes on with the document and its modified state.
+    void historyFailuresAreReported()
+    {
+        TEditDocument doc;
+        TAnsweringDialogs dialogs;
+        TFileCommands files(doc, dialogs);
+        QVERIFY(files.openFile(makeProject("history.wss")));
+        doc.pageShown();
+        QVERIFY(doc.recordChange(QStringLiteral("Move")));
+        const QString work = WorkFolder();
+        QVERIFY(QDir(work).removeRecursively());
+        QVERIFY(!doc.recordChange(QStringLiteral("Resize"))); // no exception
+        QCOMPARE(m_messages->shown.size(), 1);
+        QVERIFY2(m_messages->shown.at(0).contains("history snapshot"),
+                 qPrintable(m_messages->shown.at(0)));
+        QVERIFY(doc.isModified());
+        QVERIFY(doc.site() != nullptr);
+        // The steps recorded before point at files that are gone: undo says so and changes
+        // nothing.
+        const int count = doc.page()->ComponentCount();
+        QVERIFY(doc.canUndo());
+        QVERIFY(!doc.undo());
+        QCOMPARE(m_messages->shown.size(), 2);
+        QCOMPARE(doc.page()->ComponentCount(), count);
+        QVERIFY(doc.isModified());
+        QVERIFY(QDir().mkpath(work));
+    }
+
+    // Opening a project whose attributes climb out of the work folder: the editing view's
+    // previews (the preview refresh of every element, page by page) are all made inside it.
+    void openingAHostileProjectStaysInTheWorkFolder()
+    {
+        QTemporaryDir temp;
+        Hostile::TSandbox box;
+        QVERIFY(box.Make(temp.path()));
+        const QString work = box.Path("cache/QuillWork/docTEST0/");
+        QVERIFY(QDir().mkpath(work));
+        const auto before = Hostile::Snapshot(temp.path());
+        TEditDocument doc;
+        QCOMPARE(doc.openSite(box.Project(), false), 1);
+        TEditorSettings settings;
+        TRecordingSink sink;
+        TEditingView view {&sink};
+        TPageView pageView {view, settings, work, ComponentFolder()};
+        for (int k = 0; k < doc.site()->PageCount(); ++k) {
+            doc.setPage(doc.site()->PageByIndex(k));
+            pageView.setPage(doc.page());
+            pageView.clearPageView();
+            pageView.buildAll(true);
+            doc.pageShown();
+        }
+        const auto after = Hostile::Snapshot(temp.path());
+        QStringList changes = Hostile::ChangesOutside(before, after, {box.Rel("cache")});
+        QVERIFY2(changes.isEmpty(), qPrintable(changes.join('\n')));
+        // The script pictures were made, inside the work folder.
+        const QString preview
+            = doc.site()->PageByIndex(0)->ComponentById("js1")->GetAttr("jspreview");
+        QVERIFY2(preview.startsWith(work) && QFileInfo(preview).isFile(), qPrintable(preview));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "../common/RecordingMessages.h"
 #include "../common/TestFiles.h"
 #include "cwFtpSiteInfo.h"
 #include "cwPasswordStore.h"
@@ -30,6 +31,44 @@ private slots:
         m_previous = SetPasswordStore(std::move(store));
     }
     void cleanup() { SetPasswordStore(std::move(m_previous)); }
+
+    // Without a keyring a clear password of an older file is written back as it was at every
+    // save (mode 0600) and the user is told once a session; when a keyring answers later it
+    // moves there. (First in the file: the session's one message is this test's.)
+    void clearPasswordKeptUntilAKeyringAnswers()
+    {
+        QStringList shown;
+        auto previous = SetMessageService(std::make_unique<TRecordingMessages>(&shown));
+        m_store->available = false;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Publish.dat");
+        WriteTestFile(path,
+                      "[Old]\r\nHost=h\r\nPassword=pa ss=word\r\nPort=21\r\n"
+                      "[Other]\r\nHost=o\r\nPassword=changed later\r\n");
+        TPublishProfiles profiles;
+        QVERIFY(profiles.load(path));
+        profiles.sites.append(site("New", "n"));
+        profiles.sites[1].Password = "typed anew"; // kept in memory only, as typed passwords are
+        QVERIFY(profiles.save());
+        QByteArray text = ReadTestFile(path);
+        QVERIFY2(text.contains("[Old]\nHost=h\nRemoteFolder=\nUserName=\nPassword=pa ss=word\n"),
+                 text.constData());
+        QVERIFY(!text.contains("changed later"));
+        QVERIFY(!text.contains("typed anew"));
+        QCOMPARE(QFileInfo(path).permissions() & 0x0fff,
+                 QFileDevice::ReadUser | QFileDevice::WriteUser);
+        TPublishProfiles again;
+        QVERIFY(again.load(path));
+        QCOMPARE(again.sites.at(0).Password, QString("pa ss=word"));
+        QCOMPARE(shown.size(), 1); // once a session, however often the file is read
+
+        m_store->available = true;
+        QVERIFY(again.save());
+        QCOMPARE(m_store->entries.value(TPublishProfiles::passwordKey("Old")),
+                 QString("pa ss=word"));
+        QVERIFY(!ReadTestFile(path).contains("pa ss"));
+        SetMessageService(std::move(previous));
+    }
 
     void roundTripAgainstGoldenFile()
     {

@@ -9,6 +9,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 // Relative path -> bytes of every file under folder.
@@ -26,10 +29,12 @@ QMap<QString, QByteArray> tree(const QString &folder)
 // Names the renderers generate ("shapeEI5UG.gif") in file names and page texts, made one.
 QString GenericNames(QString text)
 {
-    static const QRegularExpression generated(QStringLiteral("\\b(shape|arttext|Nav|js)[A-Z0-9]{5}"));
+    static const QRegularExpression generated(
+        QStringLiteral("\\b(shape|arttext|Nav|js)[A-Z0-9]{5}"));
     // The project holds the page password in clear, so each run hashes it with a fresh salt.
     static const QRegularExpression hashed(QStringLiteral("sha256\\$[0-9a-f]{32}\\$[0-9a-f]{64}"));
-    return text.replace(generated, QStringLiteral("\\1#")).replace(hashed, QStringLiteral("sha256$"));
+    return text.replace(generated, QStringLiteral("\\1#"))
+        .replace(hashed, QStringLiteral("sha256$"));
 }
 
 QMultiMap<QString, QByteArray> Generic(const QMap<QString, QByteArray> &files)
@@ -37,8 +42,9 @@ QMultiMap<QString, QByteArray> Generic(const QMap<QString, QByteArray> &files)
     QMultiMap<QString, QByteArray> result;
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         const QString key = GenericNames(it.key());
-        result.insert(key, key.endsWith(".html") ? GenericNames(QString::fromUtf8(it.value())).toUtf8()
-                                                 : it.value());
+        result.insert(key,
+                      key.endsWith(".html") ? GenericNames(QString::fromUtf8(it.value())).toUtf8()
+                                            : it.value());
     }
     return result;
 }
@@ -57,9 +63,19 @@ class TestPublishCli : public QObject
     QTemporaryDir m_dir;
     QString m_site; // a copy of the demo site, one page protected by a password
 
-    CliResult run(const QStringList &args, const QByteArray &input = {})
+    CliResult run(const QStringList &args, const QByteArray &input = {}, qint64 fileSizeLimit = 0)
     {
         QProcess cli;
+        if (fileSizeLimit > 0) {
+            // What a nearly full disk gives: writes beyond the limit fail (EFBIG).
+            cli.setChildProcessModifier([fileSizeLimit] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit limit;
+                getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = rlim_t(fileSizeLimit);
+                setrlimit(RLIMIT_FSIZE, &limit);
+            });
+        }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QUILLMARK_HOME", m_dir.filePath("home"));
         // No desktop keyring in the test: the password comes from standard input.
@@ -98,11 +114,13 @@ private slots:
         const QString demo = QStringLiteral(QUILL_DEMO_DIR);
         QDir().mkpath(m_dir.filePath("site/demo.files"));
         for (const QString &name : QDir(demo + "/demo.files").entryList(QDir::Files))
-            QVERIFY(QFile::copy(demo + "/demo.files/" + name, m_dir.filePath("site/demo.files/" + name)));
+            QVERIFY(QFile::copy(demo + "/demo.files/" + name,
+                                m_dir.filePath("site/demo.files/" + name)));
         QByteArray text = ReadTestFile(demo + "/demo.wss");
         QVERIFY(text.contains("<body title=\"About the club\""));
-        text.replace("<body title=\"About the club\"",
-                     "<body enableprotect=\"1\" protectpassword=\"Secret42\" title=\"About the club\"");
+        text.replace(
+            "<body title=\"About the club\"",
+            "<body enableprotect=\"1\" protectpassword=\"Secret42\" title=\"About the club\"");
         m_site = m_dir.filePath("site/demo.wss");
         QFile out(m_site);
         QVERIFY(out.open(QIODevice::WriteOnly));
@@ -114,14 +132,14 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QStringList>("absent");
-        QTest::newRow("whole site") << QStringList{}
-                                    << QStringList{"index.html", "gallery.html", "about.html",
-                                                   "images/logo.png", "images/garden1.jpg"}
-                                    << QStringList{"demo.wss"};
+        QTest::newRow("whole site") << QStringList {}
+                                    << QStringList {"index.html", "gallery.html", "about.html",
+                                                    "images/logo.png", "images/garden1.jpg"}
+                                    << QStringList {"demo.wss"};
         QTest::newRow("one page, HTML only, backup")
-            << QStringList{"--page", "gallery", "--html-only", "--backup"}
-            << QStringList{"gallery.html", "demo.wss", "images/garden1.jpg"}
-            << QStringList{"index.html", "about.html"};
+            << QStringList {"--page", "gallery", "--html-only", "--backup"}
+            << QStringList {"gallery.html", "demo.wss", "images/garden1.jpg"}
+            << QStringList {"index.html", "about.html"};
     }
     void intoAFolder()
     {
@@ -129,11 +147,13 @@ private slots:
         QFETCH(QStringList, present);
         QFETCH(QStringList, absent);
         QTemporaryDir target;
-        const CliResult result = run(QStringList{"publish", m_site, "--folder", target.path()} + options);
+        const CliResult result
+            = run(QStringList {"publish", m_site, "--folder", target.path()} + options);
         QVERIFY2(result.exitCode == 0, result.err.constData());
         const QMap<QString, QByteArray> files = tree(target.path());
         for (const QString &name : present)
-            QVERIFY2(files.contains(name), qPrintable(name + " missing: " + QStringList(files.keys()).join(' ')));
+            QVERIFY2(files.contains(name),
+                     qPrintable(name + " missing: " + QStringList(files.keys()).join(' ')));
         for (const QString &name : absent)
             QVERIFY2(!files.contains(name), qPrintable(name + " should not be there"));
         if (files.contains("demo.wss")) {
@@ -151,8 +171,9 @@ private slots:
         QVERIFY(server.start());
         QVERIFY(QDir(server.root()).mkdir("www"));
         writeProfile(server.port(), "www");
-        const CliResult result = run({"publish", m_site, "--profile", "local test", "--password-stdin"},
-                                     QByteArray(FtpTestServer::password) + "\n");
+        const CliResult result
+            = run({"publish", m_site, "--profile", "local test", "--password-stdin"},
+                  QByteArray(FtpTestServer::password) + "\n");
         QVERIFY2(result.exitCode == 0, result.err.constData());
         QVERIFY(!result.out.contains(FtpTestServer::password));
         QVERIFY(result.out.contains("Publishing Completed ! "));
@@ -190,8 +211,8 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
         QTest::newRow("wrong password") << "Local Test" << QByteArray("wrong") << 1 << "";
-        QTest::newRow("no such profile") << "Nowhere" << QByteArray() << 64
-                                         << "No profile named \"Nowhere\"";
+        QTest::newRow("no such profile")
+            << "Nowhere" << QByteArray() << 64 << "No profile named \"Nowhere\"";
     }
     void refusedRuns()
     {
@@ -202,14 +223,45 @@ private slots:
         FtpTestServer server;
         QVERIFY(server.start());
         writeProfile(server.port(), "");
-        const CliResult result = run({"publish", m_site, "--profile", profile, "--password-stdin"},
-                                     password + "\n");
+        const CliResult result
+            = run({"publish", m_site, "--profile", profile, "--password-stdin"}, password + "\n");
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY(!result.err.trimmed().isEmpty());
         if (!message.isEmpty())
             QVERIFY2(result.err.contains(message.toUtf8()), result.err.constData());
         QVERIFY(!result.out.contains("Publishing Completed ! "));
         QVERIFY(server.stores().isEmpty());
+    }
+
+    // Publishing into the project's own folder with a backup replaces the project with its
+    // copy. When the disk fills up on the way the run fails and the project stays whole.
+    void backupOnAFullDiskKeepsTheProject()
+    {
+        QTemporaryDir dir;
+        const QString site = dir.filePath("site/demo.wss");
+        QDir().mkpath(dir.filePath("site/demo.files"));
+        for (const QString &name : QDir(m_dir.filePath("site/demo.files")).entryList(QDir::Files))
+            QVERIFY(QFile::copy(m_dir.filePath("site/demo.files/" + name),
+                                dir.filePath("site/demo.files/" + name)));
+        QVERIFY(QFile::copy(m_site, site));
+        const QByteArray project = ReadTestFile(site);
+        // The limit lets every page through and stops the project copy.
+        QTemporaryDir probe;
+        const CliResult exported = run({"export", site, probe.path()});
+        QVERIFY2(exported.exitCode == 0, exported.err.constData());
+        qint64 largest = 0;
+        QDirIterator it(probe.path(), {"*.html"}, QDir::Files);
+        while (it.hasNext())
+            largest = std::max(largest, QFileInfo(it.next()).size());
+        if (largest >= project.size())
+            QSKIP("the demo's pages are larger than its project file");
+        const CliResult result
+            = run({"publish", site, "--folder", dir.filePath("site"), "--html-only", "--backup"},
+                  {}, (largest + project.size()) / 2);
+        QVERIFY(result.exitCode != 0);
+        QVERIFY2(result.err.contains("Save Failed!") || result.err.contains("Cannot"),
+                 result.err.constData());
+        QCOMPARE(ReadTestFile(site), project);
     }
 };
 

@@ -214,7 +214,36 @@ private slots:
         rules.setPageRange(true);
         QVERIFY(!rules.Options.Backup); // choosing all pages again does not tick it
         QCOMPARE(rules.pageChoices(), QList<int>({0, 1, 2}));
-        QCOMPARE(rules.chosenExtension(), QString(".html"));
+        // The box shows the page being edited, which stays the current one.
+        QCOMPARE(rules.chosenExtension(), QString(".htm"));
+        QCOMPARE(pages.currentPage, 1);
+    }
+
+    // Opening the dialog (and switching the range) never makes another page the current one:
+    // "Publish current page" publishes the page being edited.
+    void currentPageStaysCurrent_data()
+    {
+        QTest::addColumn<bool>("sitePublish"); // the range the dialog opens with
+        QTest::newRow("opened on all pages") << true;
+        QTest::newRow("opened on the current page") << false;
+    }
+    void currentPageStaysCurrent()
+    {
+        QFETCH(bool, sitePublish);
+        QTemporaryDir dir;
+        FakePublishPages pages({"index", "page2", "About"}, {"", ".htm", ""}, 2);
+        TPublishDialogRules rules;
+        rules.Pages = &pages;
+        TPublishOptions options;
+        options.SitePublish = sitePublish;
+        rules.open(dir.filePath("Publish.dat"), options);
+        QCOMPARE(pages.currentPage, 2);
+        QCOMPARE(rules.ChosenPage, 2);
+        rules.setPageRange(false);
+        QCOMPARE(rules.pageChoices(), QList<int> {2});
+        QCOMPARE(pages.currentPage, 2);
+        rules.setPageRange(true);
+        QCOMPARE(pages.currentPage, 2);
     }
 
     void localFolderPublishing_data()

@@ -284,6 +284,95 @@ private slots:
                                                   {"doc.pdf", f.source.path("doc.pdf")}}));
         f.run.stopClicked();
     }
+
+    // A run that failed before its first file (login refused, missing remote folder) resumes
+    // with every file still to send, and completes.
+    void resumeAfterAFailureBeforeTheFirstFile_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("login failure") << "password";
+        QTest::newRow("missing remote folder") << "folder";
+        QTest::newRow("stopped while connecting") << "stop";
+    }
+    void resumeAfterAFailureBeforeTheFirstFile()
+    {
+        QFETCH(QString, fault);
+        FtpTestServer server;
+        QVERIFY(server.start());
+        RunFixture f(server.port());
+        f.profile.RemoteFolder = "www";
+        if (fault == "password")
+            f.profile.Password = "wrong";
+        if (fault != "folder")
+            QVERIFY(QDir(server.root()).mkdir("www"));
+        if (fault == "stop") {
+            f.run.setProfile(f.profile, 3);
+            QSignalSpy ended(&f.run, &TPublishEngine::ended);
+            f.run.start();
+            f.run.stopClicked(); // before the connection is made
+            QCOMPARE(ended.size(), 1);
+        } else {
+            QVERIFY(!f.go());
+        }
+        QCOMPARE(f.run.stopCaption, QString("&Resume"));
+        QVERIFY(server.stores().isEmpty());
+        // The user mends the cause and resumes.
+        if (fault == "password") {
+            f.profile.Password = FtpTestServer::password;
+            f.run.setProfile(f.profile, 3);
+        } else if (fault == "folder") {
+            QVERIFY(QDir(server.root()).mkdir("www"));
+        }
+        QVERIFY2(f.go(true), qPrintable(f.run.log.join('\n')));
+        QCOMPARE(f.run.log.last(), QString("Publishing Completed ! "));
+        QCOMPARE(storedPaths(server),
+                 QStringList({"www/index.html", "www/page2.html", "www/robots.txt", "www/demo.wss",
+                              "www/images/logo.gif", "www/images/photo.jpg", "www/images/empty.png",
+                              "www/images/bg.png", "www/files/photo.zip", "www/files/doc.pdf"}));
+    }
+
+    // The pages of a run are written into a folder of their own inside the work folder: a
+    // page named like a file of the editor's (its surface's shell page) cannot replace it.
+    void runPagesGetAFolderOfTheirOwn()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        RunFixture f(silent.serverPort());
+        const QString shell = f.work.filePath("surface.html");
+        WriteTestFile(shell, "the editing surface");
+        f.source.pageNames = {"surface.html", "index.html"};
+        f.run.setProfile(f.profile, 3);
+        f.run.start();
+        f.run.stopClicked();
+        QCOMPARE(ReadTestFile(shell), QByteArray("the editing surface"));
+        QCOMPARE(f.run.RootFiles.size(), 3);
+        const QString pageFolder = QFileInfo(f.run.RootFiles.at(0).first).absolutePath();
+        QCOMPARE(QFileInfo(pageFolder).absolutePath(), QFileInfo(f.work.path()).absoluteFilePath());
+        QVERIFY(pageFolder != QFileInfo(f.work.path()).absoluteFilePath());
+        QCOMPARE(QFileInfo(f.run.BackupFileName).absolutePath(), pageFolder);
+    }
+
+    // Subfolder names typed in the Publish dialog are one folder inside the remote folder:
+    // climbs and absolute names never reach anything beside it.
+    void subfolderNamesStayInsideTheRemoteFolder()
+    {
+        FtpTestServer server;
+        QVERIFY(server.start());
+        QVERIFY(QDir(server.root()).mkpath("www"));
+        RunFixture f(server.port());
+        f.profile.RemoteFolder = "www";
+        f.run.setResourceDir("../../up");
+        f.run.setDownloadDir("/abs/files/");
+        QVERIFY(f.go());
+        const QStringList stored = storedPaths(server);
+        QVERIFY(!stored.isEmpty());
+        for (const QString &path : stored)
+            QVERIFY2(path.startsWith("www/"), qPrintable(path));
+        QVERIFY(stored.contains("www/.._.._up/logo.gif"));
+        QVERIFY(stored.contains("www/_abs_files/doc.pdf"));
+        QCOMPARE(QDir(server.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList {"www"});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPublishEngine)

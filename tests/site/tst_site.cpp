@@ -1,6 +1,7 @@
 #include "../common/RecordingMessages.h"
 #include "cwHistoryManager.h"
 #include "dwWebSite.h"
+#include "gwCommonFunc.h"
 #include "gwErrors.h"
 #include "gwLinks.h"
 #include "gwMessages.h"
@@ -48,7 +49,8 @@ QByteArray Canonical(const pugi::xml_node &node)
 const char *const kFixture
     = "<site sitename=\"Demo\" custom=\"kept\"><css><a cssname=\"nav\"><link fontname=\"Verdana\"/>"
       "<hover/><active/><visited/></a></css>"
-      "<page id=\"p1\" name=\"index\" pageindex=\"1\"><body title=\"Caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac\" "
+      "<page id=\"p1\" name=\"index\" pageindex=\"1\"><body title=\"Caf\xc3\xa9 "
+      "\xe6\x97\xa5\xe6\x9c\xac\" "
       "keywords=\"one&#10;two\">"
       "<Component id=\"text1\" type=\"2\" left=\"10\" top=\"20\" width=\"300\" height=\"40\" "
       "zorder=\"0\" filename=\"text1\" newhtml=\"1\" futureattr=\"x &amp; y\">"
@@ -110,15 +112,19 @@ private slots:
         QTest::addColumn<QString>("richData");
         QTest::addColumn<QString>("htmlCode");
         QTest::newRow("old text") << "<Component type=\"2\" html=\"H\" rvf=\"R\" editcode=\"E\"/>"
-                                  << "R" << "H";
+                                  << "R"
+                                  << "H";
         QTest::newRow("old table")
             << "<Component type=\"15\" htmlcode=\"H\" html=\"x\" rvf=\"R\" editcode=\"E\"/>"
-            << "E" << "H";
+            << "E"
+            << "H";
         QTest::newRow("flag without child") << "<Component type=\"2\" newhtml=\"1\" html=\"H\"/>"
-                                            << "" << "";
+                                            << ""
+                                            << "";
         QTest::newRow("children") << "<Component type=\"2\" newhtml=\"1\" newcode=\"1\">"
                                      "<rvf>R</rvf><htmlcode>H</htmlcode></Component>"
-                                  << "R" << "H";
+                                  << "R"
+                                  << "H";
     }
     void cachedContent()
     {
@@ -160,7 +166,8 @@ private slots:
     {
         TXMLWebSite site;
         site.NewSite();
-        QCOMPARE(Canonical(site.Document()), QByteArray("<site sitename=\"New Site\"><css/></site>"));
+        QCOMPARE(Canonical(site.Document()),
+                 QByteArray("<site sitename=\"New Site\"><css/></site>"));
         QCOMPARE(site.NewPageName(), QStringLiteral("index"));
         auto first = site.NewPage();
         first->SetName(site.NewPageName());
@@ -250,12 +257,18 @@ private slots:
     {
         QTest::addColumn<QString>("indexes"); // pageindex of the pages, "-" for none
         QTest::addColumn<QString>("expected");
-        QTest::newRow("none") << "- - -" << "0 1 2";
-        QTest::newRow("one missing") << "2 - 0" << "0 1 2";
-        QTest::newRow("junk") << "1 x 0" << "0 1 2";
-        QTest::newRow("valid") << "2 0 1" << "2 0 1";
-        QTest::newRow("repeat") << "1 1 0" << "1 2 0";
-        QTest::newRow("gap") << "5 9 0" << "1 2 0";
+        QTest::newRow("none") << "- - -"
+                              << "0 1 2";
+        QTest::newRow("one missing") << "2 - 0"
+                                     << "0 1 2";
+        QTest::newRow("junk") << "1 x 0"
+                              << "0 1 2";
+        QTest::newRow("valid") << "2 0 1"
+                               << "2 0 1";
+        QTest::newRow("repeat") << "1 1 0"
+                                << "1 2 0";
+        QTest::newRow("gap") << "5 9 0"
+                             << "1 2 0";
     }
     void pageOrder()
     {
@@ -265,8 +278,8 @@ private slots:
         int n = 0;
         for (const QString &index : indexes.split(' ')) {
             xml += "<page id=\"p" + QByteArray::number(n) + "\" name=\"n" + QByteArray::number(n)
-                   + "\"" + (index == "-" ? QByteArray() : " pageindex=\"" + index.toUtf8() + "\"")
-                   + "><body/></page>";
+                + "\"" + (index == "-" ? QByteArray() : " pageindex=\"" + index.toUtf8() + "\"")
+                + "><body/></page>";
             ++n;
         }
         xml += "</site>";
@@ -326,7 +339,8 @@ private slots:
         QCOMPARE(site.FileName(), Path("keep.wss"));
         QCOMPARE(site.PageCount(), 2);
         TXMLWebPage *index = site.PageById("P1");
-        QCOMPARE(index->GetAttr("title"), QString::fromUtf8("Caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac"));
+        QCOMPARE(index->GetAttr("title"),
+                 QString::fromUtf8("Caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac"));
         QCOMPARE(index->GetAttr("keywords"), QStringLiteral("one\ntwo"));
         QCOMPARE(index->ComponentCount(), 2);
         QVERIFY(index->NotYetShown());
@@ -359,10 +373,13 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("protect");
-        QTest::newRow("clear, protected") << "S\u00e9cret 42" << "1";
-        QTest::newRow("clear, protection off") << "Secret42" << "0";
+        QTest::newRow("clear, protected") << "S\u00e9cret 42"
+                                          << "1";
+        QTest::newRow("clear, protection off") << "Secret42"
+                                               << "0";
         QTest::newRow("already hashed") << HashPagePassword("Secret42") << "1";
-        QTest::newRow("empty") << "" << "1";
+        QTest::newRow("empty") << ""
+                               << "1";
     }
     void savedPagePasswordIsHashed()
     {
@@ -390,9 +407,10 @@ private slots:
         QVERIFY(IsHashedPassword(saved));
         // The form protect.js checks: sha256$salt$SHA-256(salt + password).
         const QStringList parts = saved.split('$');
-        QCOMPARE(parts.at(2), QString::fromLatin1(QCryptographicHash::hash(
-                                  (parts.at(1) + stored).toUtf8(), QCryptographicHash::Sha256)
-                                  .toHex()));
+        QCOMPARE(parts.at(2),
+                 QString::fromLatin1(QCryptographicHash::hash((parts.at(1) + stored).toUtf8(),
+                                                              QCryptographicHash::Sha256)
+                                         .toHex()));
         QCOMPARE(again.Pages(0)->GetAttr("enableprotect"), protect);
     }
 
@@ -468,12 +486,17 @@ private slots:
     void failedSaveKeepsOldFile_data()
     {
         QTest::addColumn<bool>("diskFull");
-        QTest::newRow("no such folder") << false;
-        QTest::newRow("disk full") << true;
+        QTest::addColumn<int>("size"); // of the project's text
+        QTest::newRow("no such folder") << false << 200000;
+        QTest::newRow("disk full") << true << 200000;
+        // Small enough to sit in a write buffer until the file is closed: the failure shows
+        // only at the final flush.
+        QTest::newRow("disk full at the last flush") << true << 9000;
     }
     void failedSaveKeepsOldFile()
     {
         QFETCH(bool, diskFull);
+        QFETCH(int, size);
         const QString path = diskFull ? Path("full/site.wss") : Path("nofolder/x/site.wss");
         QByteArray old;
         if (diskFull) {
@@ -482,14 +505,14 @@ private slots:
         }
         TXMLWebSite site;
         site.NewSite();
-        site.SetAttr("big", QString(200000, u'x'));
+        site.SetAttr("big", QString(size, u'x'));
         // A file size limit makes the write fail the way a full disk does, even for root.
         struct rlimit saved;
         getrlimit(RLIMIT_FSIZE, &saved);
         auto previous = std::signal(SIGXFSZ, SIG_IGN);
         if (diskFull) {
             struct rlimit small = saved;
-            small.rlim_cur = 65536;
+            small.rlim_cur = std::min(65536, size / 2);
             setrlimit(RLIMIT_FSIZE, &small);
         }
         bool threw = false;
@@ -501,7 +524,7 @@ private slots:
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previous);
         QVERIFY(threw);
-        QCOMPARE(m_messages, QStringList{"Save Failed! "});
+        QCOMPARE(m_messages, QStringList {"Save Failed! "});
         QCOMPARE(ReadFile(path), old);
         QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(),
                  diskFull ? 1 : 0);
@@ -512,15 +535,15 @@ private slots:
         QTest::addColumn<QByteArray>("second"); // bytes of b/photo.jpg; a/photo.jpg is "AAAA"
         QTest::addColumn<QStringList>("targets");
         QTest::addColumn<QString>("secondRef");
-        QTest::newRow("different sizes") << QByteArray("BBBBBB")
-                                         << QStringList{"bg.gif", "photo.jpg", "photo1.jpg"}
-                                         << "WSB://mysite.files\\photo1.jpg";
-        QTest::newRow("same file elsewhere") << QByteArray("AAAA")
-                                             << QStringList{"bg.gif", "photo.jpg"}
-                                             << "WSB://mysite.files\\photo.jpg";
-        QTest::newRow("same size, other bytes") << QByteArray("ABCD")
-                                                << QStringList{"bg.gif", "photo.jpg", "photo1.jpg"}
-                                                << "WSB://mysite.files\\photo1.jpg";
+        QTest::newRow("different sizes")
+            << QByteArray("BBBBBB") << QStringList {"bg.gif", "photo.jpg", "photo1.jpg"}
+            << "WSB://mysite.files\\photo1.jpg";
+        QTest::newRow("same file elsewhere")
+            << QByteArray("AAAA") << QStringList {"bg.gif", "photo.jpg"}
+            << "WSB://mysite.files\\photo.jpg";
+        QTest::newRow("same size, other bytes")
+            << QByteArray("ABCD") << QStringList {"bg.gif", "photo.jpg", "photo1.jpg"}
+            << "WSB://mysite.files\\photo1.jpg";
     }
     void saveWithResources()
     {
@@ -575,7 +598,8 @@ private slots:
         QCOMPARE(copy.Pages(0)->GetAttr("bgpreview"), QStringLiteral("WSB://mysite.files\\bg.gif"));
         QCOMPARE(copy.Pages(0)->Components(1)->HtmlCode(),
                  QStringLiteral("<img src=\"WSB://mysite.files/bg.gif\">"));
-        QCOMPARE(copy.Pages(0)->Components(2)->GetAttr("src"), QStringLiteral("/no/such/movie.swf"));
+        QCOMPARE(copy.Pages(0)->Components(2)->GetAttr("src"),
+                 QStringLiteral("/no/such/movie.swf"));
         QCOMPARE(ReadFile(dir.filePath("x/mysite.files/photo.jpg")), QByteArray("AAAA"));
         // The original keeps its absolute paths.
         QCOMPARE(site.Pages(1)->Components(0)->GetAttr("src"), b);
@@ -597,6 +621,89 @@ private slots:
                  "<img src=\"file:///" + UrlTail(folder) + "bg.gif\">");
         QCOMPARE(moved.Pages(0)->Components(1)->ExportHtml(),
                  "<img src=\"images:///" + UrlTail(folder) + "bg.gif\">");
+    }
+
+    // A file already in the resource folder keeps its name: another file of that name gets a
+    // new one instead of replacing it, and a path that names the folder's file in another
+    // spelling (a "." segment, a link) never deletes it.
+    void saveWithResourcesKeepsFilesInTheFolder_data()
+    {
+        QTest::addColumn<QString>("spelling"); // how the first page names the folder's file
+        QTest::newRow("as it is") << "plain";
+        QTest::newRow("dot segment") << "dot";
+        QTest::newRow("through a link") << "link";
+    }
+    void saveWithResourcesKeepsFilesInTheFolder()
+    {
+        QFETCH(QString, spelling);
+        QTemporaryDir dir;
+        const QString inFolder = dir.filePath("site.files/a.gif");
+        WriteFile(inFolder, "GIF89a the only copy");
+        const QString other = dir.filePath("elsewhere/a.gif");
+        WriteFile(other, "GIF89a another picture");
+        QString firstRef = inFolder;
+        if (spelling == "dot")
+            firstRef = dir.path() + "/./site.files/a.gif";
+        else if (spelling == "link") {
+            firstRef = dir.filePath("linked.gif");
+            QVERIFY(QFile::link(inFolder, firstRef));
+        }
+        TXMLWebSite site;
+        site.NewSite();
+        // The other file comes first, so that it would take the name if the folder's file
+        // did not hold it.
+        for (const QString &picture : {other, firstRef}) {
+            auto page = site.NewPage();
+            page->SetName(site.NewPageName());
+            auto image = page->NewComponent(ctImage);
+            image->SetAttr("src", picture);
+            image->SetAttr("previewfile", picture);
+            page->AddComponent(std::move(image));
+            site.AddPage(std::move(page));
+        }
+        QStringList fileList, failed;
+        site.SaveWithResources(dir.filePath("site.wss"), ".files", true, fileList, {}, true,
+                               &failed);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join('\n')));
+        QCOMPARE(ReadFile(inFolder), QByteArray("GIF89a the only copy"));
+        QCOMPARE(ReadFile(dir.filePath("site.files/a1.gif")), QByteArray("GIF89a another picture"));
+        QCOMPARE(site.Pages(0)->Components(0)->GetAttr("src"), QString("WSB://site.files\\a1.gif"));
+        // The second page refers to a file of the folder with the picture it showed.
+        const QString second = site.Pages(1)->Components(0)->GetAttr("src");
+        QVERIFY2(second.startsWith("WSB://site.files\\"), qPrintable(second));
+        if (spelling != "link")
+            QCOMPARE(second, QString("WSB://site.files\\a.gif"));
+        QCOMPARE(ReadFile(dir.filePath("site.files/" + second.section('\\', -1))),
+                 QByteArray("GIF89a the only copy"));
+    }
+
+    // The resource folder must not lead out of the project's folder: a link planted there is
+    // refused, reported, and nothing is written through it; the project is still written.
+    void saveWithResourcesRefusesALinkedFolder()
+    {
+        QTemporaryDir dir;
+        const QString outside = dir.filePath("outside");
+        QVERIFY(QDir().mkpath(outside));
+        QVERIFY(QDir().mkpath(dir.filePath("x")));
+        QVERIFY(QFile::link(outside, dir.filePath("x/site.files")));
+        const QString picture = dir.filePath("pictures/p.gif");
+        WriteFile(picture, "GIF89a");
+        TXMLWebSite site;
+        site.NewSite();
+        auto page = site.NewPage();
+        page->SetName(site.NewPageName());
+        auto image = page->NewComponent(ctImage);
+        image->SetAttr("src", picture);
+        image->SetAttr("previewfile", picture);
+        page->AddComponent(std::move(image));
+        site.AddPage(std::move(page));
+        QStringList fileList, failed;
+        site.SaveWithResources(dir.filePath("x/site.wss"), ".files", true, fileList, {}, true,
+                               &failed);
+        QCOMPARE(failed.size(), 1);
+        QVERIFY2(failed.at(0).contains("symbolic link"), qPrintable(failed.at(0)));
+        QVERIFY(QDir(outside).isEmpty());
+        QVERIFY(QFileInfo(dir.filePath("x/site.wss")).isFile());
     }
 };
 
