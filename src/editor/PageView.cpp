@@ -16,7 +16,8 @@ TPageView::TPageView(TEditingView &view, const TEditorSettings &settings, QStrin
     , m_settings(settings)
     , m_work(std::move(workFolder))
     , m_icons(std::move(componentFolder))
-{}
+{
+}
 
 QString TPageView::markup(const TXMLWebComponent &element) const
 {
@@ -40,7 +41,8 @@ void TPageView::applyPageColours()
         return;
     const QString bg = m_page->GetAttr("bgpreview");
     m_view.send(SurfaceOp::Body(m_page->GetAttr("textcolor"), m_page->GetAttr("backgroundcolor"),
-                                m_page->GetAttr("hyperlinkcolor"), m_page->GetAttr("visitlinkcolor"),
+                                m_page->GetAttr("hyperlinkcolor"),
+                                m_page->GetAttr("visitlinkcolor"),
                                 m_page->GetAttr("activelinkcolor"), LocalFileUrl(bg)));
 }
 
@@ -48,7 +50,8 @@ namespace {
 bool ShapeNeedsPreview(const TXMLWebComponent &e)
 {
     const int kind = e.Kind();
-    return kind == ctRoundRect || kind == ctEllipse || (kind == ctShape && e.GetInt("fillstyle") != 0);
+    return kind == ctRoundRect || kind == ctEllipse
+        || (kind == ctShape && e.GetInt("fillstyle") != 0);
 }
 
 QString Extension(const QString &path)
@@ -82,8 +85,10 @@ void TPageView::refreshPreviews(TXMLWebComponent &e)
         e.SetAttr("preview", Pictures().RenderNavBarGifs(e, m_work));
         break;
     case ctFlash: {
+        // The still is written again only when its file is gone (a still made at insertion
+        // lives in the user's Preview folder and stays where it is).
         const QString data = e.GetAttr("previewdata");
-        if (!data.isEmpty()) {
+        if (!data.isEmpty() && !FileExists(e.GetAttr("previewfile"))) {
             const QString path = newWorkName(QStringLiteral("swf"), QStringLiteral(".gif"));
             Base64TextToFile(data, path);
             e.SetAttr("previewfile", path);
@@ -140,7 +145,8 @@ void TPageView::refreshPreviews(TXMLWebComponent &e)
         e.SetAttr("previewfile", path);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -152,7 +158,8 @@ void TPageView::buildElementView(TXMLWebComponent &e, bool full)
             refreshPreviews(e);
             html = markup(e);
         } catch (const EQuillError &error) {
-            html = PlaceholderMarkup(QString::fromLatin1(ComponentKindName(e.Kind())), error.message());
+            html = PlaceholderMarkup(QString::fromLatin1(ComponentKindName(e.Kind())),
+                                     error.message());
         } catch (const std::exception &error) {
             html = PlaceholderMarkup(QString::fromLatin1(ComponentKindName(e.Kind())),
                                      QString::fromLocal8Bit(error.what()));
@@ -234,7 +241,8 @@ void TPageView::setGridOverlay(bool on)
         }
     }
     const TSurfaceMetrics &m = m_view.metrics();
-    m_view.send(SurfaceOp::Grid(true, LocalFileUrl(m_gridTile), std::max(m.clientWidth, m.scrollWidth),
+    m_view.send(SurfaceOp::Grid(true, LocalFileUrl(m_gridTile),
+                                std::max(m.clientWidth, m.scrollWidth),
                                 std::max(m.clientHeight, m.scrollHeight), m_settings.gridSize,
                                 ColorToHtml(m_settings.gridColor)));
 }

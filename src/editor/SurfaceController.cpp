@@ -16,7 +16,8 @@ TSurfaceController::TSurfaceController(TEditingView &view, TSurfaceHost &host,
     , m_host(host)
     , m_settings(settings)
     , m_selection(view)
-{}
+{
+}
 
 TSurfaceController::~TSurfaceController() = default;
 
@@ -64,9 +65,11 @@ void TSurfaceController::selectionHint()
 {
     if (m_selection.isEmpty())
         return;
-    m_host.setStatusText(0, m_selection.selected().last().Locked
-                                ? QStringLiteral("Component Locked")
-                                : QStringLiteral("Use Ctrl + Arrow key to move or Shift + Arrow key to resize"));
+    m_host.setStatusText(
+        0,
+        m_selection.selected().last().Locked
+            ? QStringLiteral("Component Locked")
+            : QStringLiteral("Use Ctrl + Arrow key to move or Shift + Arrow key to resize"));
 }
 
 void TSurfaceController::selectOverlay(const QString &id)
@@ -104,6 +107,53 @@ void TSurfaceController::cancelGesture()
         m_mode = SurfaceMode::Idle;
 }
 
+void TSurfaceController::startInsertTool(int kind)
+{
+    cancelGesture();
+    m_insertKind = kind;
+    m_mode = SurfaceMode::InsertTool;
+    m_view.setBodyCursor(QStringLiteral("crosshair"));
+    m_host.insertToolChanged(kind);
+}
+
+void TSurfaceController::endInsertTool()
+{
+    if (m_mode == SurfaceMode::InsertTool) {
+        if (m_gesture) {
+            m_gesture->cancel();
+            m_gesture.reset();
+        }
+        m_mode = SurfaceMode::Idle;
+    }
+    const bool wasArmed = m_insertKind != 0;
+    m_insertKind = 0;
+    if (m_view.mirror().bodyCursor == QLatin1String("crosshair"))
+        m_view.setBodyCursor(kDefault);
+    for (const QString &id : std::as_const(m_crosshairs)) {
+        const TMirrorItem *i = m_view.item(id);
+        if (!i || i->overlayCursor != QLatin1String("crosshair"))
+            continue;
+        const QString cursor = i->selState != kTrue ? kDefault
+            : i->locked == kTrue                    ? QStringLiteral("lock")
+                                                    : QStringLiteral("move");
+        m_view.setCursors(id, cursor);
+    }
+    m_crosshairs.clear();
+    if (wasArmed)
+        m_host.insertToolChanged(0);
+}
+
+void TSurfaceController::insertCursor(QPoint doc)
+{
+    const QString id = m_view.mirror().hitTest(doc);
+    if (id.isEmpty()) {
+        m_view.setBodyCursor(QStringLiteral("crosshair"));
+        return;
+    }
+    m_view.setCursors(id, QStringLiteral("crosshair"));
+    m_crosshairs.insert(id);
+}
+
 void TSurfaceController::mouseDown(QPoint client, int button, bool shift)
 {
     const TSurfaceMetrics &m = m_view.metrics();
@@ -112,6 +162,17 @@ void TSurfaceController::mouseDown(QPoint client, int button, bool shift)
     m_buttonDown = true;
     m_down = toDocument(client);
 
+    if (m_mode == SurfaceMode::InsertTool) {
+        if (m_gesture) {
+            // A second press while the rectangle is shown ends it there.
+            auto tool = std::move(m_gesture);
+            m_buttonDown = false;
+            tool->finish(m_down);
+        } else if (button == TSurfaceInput::Left) {
+            m_gesture = std::make_unique<TInsertToolStrategy>(*this, m_down, m_insertKind);
+        }
+        return;
+    }
     if (m_mode == SurfaceMode::BandSelect && m_gesture) {
         // A band whose release was lost ends here.
         auto band = std::move(m_gesture);
@@ -171,7 +232,8 @@ void TSurfaceController::showSize()
 {
     if (m_selection.count() == 1) {
         if (const TMirrorItem *i = m_view.item(m_selection.selected().first().Id)) {
-            m_host.setStatusText(2, QStringLiteral("%1 x %2").arg(i->rect.width()).arg(i->rect.height()));
+            m_host.setStatusText(
+                2, QStringLiteral("%1 x %2").arg(i->rect.width()).arg(i->rect.height()));
             return;
         }
     }
@@ -213,6 +275,12 @@ void TSurfaceController::mouseMove(QPoint client, bool buttonDown)
     const QPoint p = toDocument(client);
     m_host.setStatusText(1, QStringLiteral("%1 : %2").arg(p.x()).arg(p.y()));
     showSize();
+    if (m_mode == SurfaceMode::InsertTool) {
+        insertCursor(p);
+        if (m_gesture)
+            m_gesture->move(p);
+        return;
+    }
     const bool down = buttonDown && m_buttonDown;
     if (!down
         && (m_mode == SurfaceMode::Idle || m_mode == SurfaceMode::MoveOne
@@ -300,17 +368,37 @@ void TSurfaceController::keyDown(int keyCode, bool ctrl, bool shift)
         return; // F5 never reloads the surface
     if (ctrl) {
         switch (keyCode) {
-        case 65: m_host.runCommand(TSurfaceHost::SelectAll); return;
-        case 67: m_host.runCommand(TSurfaceHost::Copy); return;
-        case 70: return; // no find dialog on the surface
-        case 76: m_host.runCommand(TSurfaceHost::Lock); return;
-        case 79: m_host.runCommand(TSurfaceHost::Open); return;
-        case 83: m_host.runCommand(TSurfaceHost::Save); return;
-        case 86: m_host.runCommand(TSurfaceHost::Paste); return;
-        case 88: m_host.runCommand(TSurfaceHost::Cut); return;
-        case 89: m_host.runCommand(TSurfaceHost::Redo); return;
-        case 90: m_host.runCommand(TSurfaceHost::Undo); return;
-        default: break;
+        case 65:
+            m_host.runCommand(TSurfaceHost::SelectAll);
+            return;
+        case 67:
+            m_host.runCommand(TSurfaceHost::Copy);
+            return;
+        case 70:
+            return; // no find dialog on the surface
+        case 76:
+            m_host.runCommand(TSurfaceHost::Lock);
+            return;
+        case 79:
+            m_host.runCommand(TSurfaceHost::Open);
+            return;
+        case 83:
+            m_host.runCommand(TSurfaceHost::Save);
+            return;
+        case 86:
+            m_host.runCommand(TSurfaceHost::Paste);
+            return;
+        case 88:
+            m_host.runCommand(TSurfaceHost::Cut);
+            return;
+        case 89:
+            m_host.runCommand(TSurfaceHost::Redo);
+            return;
+        case 90:
+            m_host.runCommand(TSurfaceHost::Undo);
+            return;
+        default:
+            break;
         }
     }
     if (m_selection.isEmpty() || m_gesture)
@@ -326,8 +414,12 @@ void TSurfaceController::keyDown(int keyCode, bool ctrl, bool shift)
     if (keyCode < 37 || keyCode > 40)
         return;
     if (ctrl) {
-        const QPoint d(keyCode == 37 ? -1 : keyCode == 39 ? 1 : 0,
-                       keyCode == 38 ? -1 : keyCode == 40 ? 1 : 0);
+        const QPoint d(keyCode == 37       ? -1
+                           : keyCode == 39 ? 1
+                                           : 0,
+                       keyCode == 38       ? -1
+                           : keyCode == 40 ? 1
+                                           : 0);
         for (QList<TSelectObject> *list : {&m_selection.selected(), &m_selection.partners()})
             for (TSelectObject &e : *list) {
                 e.Left += d.x();

@@ -2,11 +2,10 @@
 
 QString SurfaceShellHtml()
 {
-    return QStringLiteral(
-        "<html><head><meta charset=\"utf-8\"><style>\n"
-        "body{margin:0;cursor:default}\n"
-        ".SBCOMPONENT,.COMPARTNER{box-sizing:border-box}\n"
-        "</style></head><body></body></html>\n");
+    return QStringLiteral("<html><head><meta charset=\"utf-8\"><style>\n"
+                          "body{margin:0;cursor:default}\n"
+                          ".SBCOMPONENT,.COMPARTNER{box-sizing:border-box}\n"
+                          "</style></head><body></body></html>\n");
 }
 
 // The script keeps its own table of element nodes, so ids taken from the site (which may be
@@ -141,7 +140,13 @@ QString SurfaceViewScript()
       body().insertBefore(grid, body().firstChild);
     },
     band(o) { band = transient(band, o[1], o[2], o[3], o[4], o[5], dashed('dotted')); },
-    insert(o) { ins = transient(ins, o[1], o[2], o[3], o[4], o[5], dashed('dashed')); },
+    insert(o) {
+      ins = transient(ins, o[1], o[2], o[3], o[4], o[5], () => {
+        const d = frame('div', 9999);
+        d.style.border = '2px solid #DDA0DD'; d.style.overflow = 'hidden'; d.style.cursor = 'default';
+        return d;
+      });
+    },
     scrollto(o) { const it = items.get(o[1]); if (it) it.ov.scrollIntoView({ block: 'nearest', inline: 'nearest' }); },
   };
   function metrics() {
@@ -174,6 +179,13 @@ QString SurfaceViewScript()
       const m = metrics(); m.push(performance.timeOrigin + performance.now()); return m;
     },
     metrics, dump,
+    // The transient rectangles as shown (checks): [left, top, width, height, border], or null.
+    transients() {
+      const r = (n) => n ? [n.offsetLeft, n.offsetTop, n.offsetWidth, n.offsetHeight,
+        getComputedStyle(n).borderTopStyle + ' ' + num(getComputedStyle(n).borderTopWidth) + ' '
+        + getComputedStyle(n).borderTopColor] : null;
+      return { band: r(band), insert: r(ins) };
+    },
   };
 })();
 )JS");

@@ -4,9 +4,11 @@
 #include "SurfaceScript.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QJsonDocument>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWebEngineNavigationRequest>
@@ -20,15 +22,23 @@
 int SurfaceKeyCode(int qtKey)
 {
     switch (qtKey) {
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_F5: return 116;
-    default: break;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Delete:
+        return 46;
+    case Qt::Key_F5:
+        return 116;
+    default:
+        break;
     }
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
         return 65 + (qtKey - Qt::Key_A);
@@ -121,6 +131,7 @@ TWebSurface::TWebSurface(const QString &shellFile, QWidget *parent)
     s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
     setPage(page);
     setContextMenuPolicy(Qt::PreventContextMenu);
+    setAcceptDrops(true);
 
     connect(page, &QWebEnginePage::loadFinished, this, &TWebSurface::onLoadFinished);
     connect(page, &QWebEnginePage::scrollPositionChanged, this,
@@ -184,6 +195,7 @@ void TWebSurface::attachInput()
     m_proxy = proxy;
     proxy->installEventFilter(this);
     proxy->setMouseTracking(true);
+    proxy->setAcceptDrops(true);
 }
 
 void TWebSurface::push(const QJsonArray &op)
@@ -210,10 +222,13 @@ void TWebSurface::scheduleFlush()
     if (m_flushScheduled)
         return;
     m_flushScheduled = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_flushScheduled = false;
-        flush();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_flushScheduled = false;
+            flush();
+        },
+        Qt::QueuedConnection);
 }
 
 namespace {
@@ -234,8 +249,9 @@ void TWebSurface::flush()
     m_geometryAt.clear();
     ++m_inFlight;
     const quint64 number = ++m_sent;
-    const QString script = QStringLiteral("quill.apply(%1)")
-                               .arg(QString::fromUtf8(QJsonDocument(batch).toJson(QJsonDocument::Compact)));
+    const QString script
+        = QStringLiteral("quill.apply(%1)")
+              .arg(QString::fromUtf8(QJsonDocument(batch).toJson(QJsonDocument::Compact)));
     page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
                           [this, number, generation = m_generation](const QVariant &result) {
                               if (generation != m_generation)
@@ -265,6 +281,59 @@ void TWebSurface::evaluate(const QString &script, const std::function<void(const
     page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, done);
 }
 
+TSurfaceDrag SurfaceDragOf(const QMimeData *mime)
+{
+    TSurfaceDrag drag;
+    if (!mime)
+        return drag;
+    for (const QUrl &url : mime->urls())
+        if (url.isLocalFile())
+            drag.files << url.toLocalFile();
+    if (mime->hasFormat(kLibraryImageMime)) {
+        drag.hasLibraryData = true;
+        drag.libraryData = mime->data(kLibraryImageMime);
+    }
+    return drag;
+}
+
+// Drags are decided here, never by the page: a dropped file must not replace the view, and
+// what is taken is always a copy.
+bool TWebSurface::dragEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *e = static_cast<QDragMoveEvent *>(event);
+        if (m_dropTarget && (e->possibleActions() & Qt::CopyAction)
+            && m_dropTarget->dragEnter(SurfaceDragOf(e->mimeData()))) {
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
+        } else {
+            e->ignore();
+        }
+        return true;
+    }
+    case QEvent::DragLeave:
+        event->accept();
+        return true;
+    case QEvent::Drop: {
+        auto *e = static_cast<QDropEvent *>(event);
+        const TSurfaceDrag drag = SurfaceDragOf(e->mimeData());
+        if (!m_dropTarget || !(e->possibleActions() & Qt::CopyAction)
+            || !m_dropTarget->dragEnter(drag)) {
+            e->ignore();
+            return true;
+        }
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        m_dropTarget->drop(drag, e->position().toPoint());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 namespace {
 Qt::CursorShape CursorShape(const QString &css)
 {
@@ -289,6 +358,8 @@ Qt::CursorShape CursorShape(const QString &css)
 
 bool TWebSurface::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == this || watched == m_proxy) && dragEvent(event))
+        return true;
     if (watched == this) {
         if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
             QTimer::singleShot(0, this, &TWebSurface::attachInput);
@@ -303,17 +374,21 @@ bool TWebSurface::eventFilter(QObject *watched, QEvent *event)
         const QString id = m.hitTest(doc);
         const TMirrorItem *i = id.isEmpty() ? nullptr : m.item(id);
         QString css = i ? i->overlayCursor : m.bodyCursor;
-        if (m.bodyCursor.endsWith(QLatin1String("-resize")) || m.bodyCursor == QLatin1String("move"))
-            css = (i && i->overlayCursor != QLatin1String("default")) ? i->overlayCursor : m.bodyCursor;
+        if (m.bodyCursor == QLatin1String("crosshair"))
+            css = m.bodyCursor; // the insertion tool: everywhere on the page
+        else if (m.bodyCursor.endsWith(QLatin1String("-resize"))
+                 || m.bodyCursor == QLatin1String("move"))
+            css = (i && i->overlayCursor != QLatin1String("default")) ? i->overlayCursor
+                                                                      : m.bodyCursor;
         m_proxy->setCursor(CursorShape(css));
     };
 
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *e = static_cast<QMouseEvent *>(event);
-        const int button = e->button() == Qt::LeftButton    ? TSurfaceInput::Left
-                           : e->button() == Qt::RightButton ? TSurfaceInput::Right
-                                                            : TSurfaceInput::Middle;
+        const int button = e->button() == Qt::LeftButton ? TSurfaceInput::Left
+            : e->button() == Qt::RightButton             ? TSurfaceInput::Right
+                                                         : TSurfaceInput::Middle;
         m_proxy->setFocus(Qt::MouseFocusReason);
         m_input->mouseDown(e->position().toPoint(), button, e->modifiers() & Qt::ShiftModifier);
         updateCursor(e->position().toPoint());

@@ -11,8 +11,14 @@
 
 #include <functional>
 
+class QMimeData;
 class QWebEngineProfile;
+class TSurfaceDropTarget;
 class TSurfaceInput;
+struct TSurfaceDrag;
+
+// The local files of a drag and the image library's data when it carries its format.
+TSurfaceDrag SurfaceDragOf(const QMimeData *mime);
 
 // The editing surface on Qt WebEngine. It loads the shell page once, refuses every other
 // navigation and every new window, keeps the page's own scripts off (the view script runs in
@@ -48,10 +54,12 @@ public:
 
     // Where mouse and key events of the surface go.
     void setInput(TSurfaceInput *input);
+    // Where files and library pictures dropped on the surface go (nullptr: drops refused).
+    void setDropTarget(TSurfaceDropTarget *target) { m_dropTarget = target; }
 
 signals:
-    void ready();               // the shell page has loaded; the view is empty
-    void rebuildRequested();    // the renderer restarted: build the view again from the model
+    void ready(); // the shell page has loaded; the view is empty
+    void rebuildRequested(); // the renderer restarted: build the view again from the model
     void batchApplied(quint64 batch);
 
 protected:
@@ -62,6 +70,7 @@ private:
     void attachInput();
     void onLoadFinished(bool ok);
     void scheduleFlush();
+    bool dragEvent(QEvent *event);
 
     TEditingView m_view;
     QWebEngineProfile *m_profile = nullptr;
@@ -77,5 +86,6 @@ private:
     quint64 m_sent = 0;
     quint64 m_applied = 0;
     TSurfaceInput *m_input = nullptr;
+    TSurfaceDropTarget *m_dropTarget = nullptr;
     QPointer<QWidget> m_proxy;
 };
