@@ -82,7 +82,9 @@ public:
 
     // InsertElement: the element joins the current page, gets its view (previews included),
     // and is selected (alone unless batch); unless batch, one "Insert Component" step.
-    // Returns the element as the page holds it; nullptr when there is no page.
+    // Returns the element as the page holds it; nullptr when there is no page. A batch caller
+    // (several elements, one step) clears the selection first and at the end records its
+    // step and calls the host's selectionChanged().
     TXMLWebComponent *InsertElement(std::unique_ptr<TXMLWebComponent> element, bool batch);
     // Places the element at random in the visible area (400 x 300), then InsertElement.
     TXMLWebComponent *PlaceAtRandom(std::unique_ptr<TXMLWebComponent> element, bool batch);
@@ -90,6 +92,10 @@ public:
     TXMLWebComponent *InsertImageFile(const QString &file, int width, int height, int x, int y);
     // The picture as the page background ("Change Background"); false without a page.
     bool SetBackgroundImage(const QString &file);
+    // A picture of the image library: inserted at client (a double click in the library
+    // inserts at 100, 100 of the visible area) or set as the page background. False when the
+    // picture cannot be read (the message was shown).
+    bool insertLibraryImage(const QString &file, bool asBackground, QPoint client = {100, 100});
 
     // The command of a preset (FindInsertPreset); nullptr for an unknown action.
     TXMLWebComponent *insertPreset(const QString &action);

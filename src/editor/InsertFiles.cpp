@@ -190,6 +190,16 @@ TXMLWebComponent *TInsertCommands::insertFlash()
     return PlaceAtRandom(std::move(e), false);
 }
 
+bool TInsertCommands::insertLibraryImage(const QString &file, bool asBackground, QPoint client)
+{
+    int width = 0, height = 0;
+    if (!m_doc.page() || !GetImageSize(file, width, height))
+        return false;
+    if (asBackground)
+        return SetBackgroundImage(file);
+    return InsertImageFile(file, width, height, client.x(), client.y()) != nullptr;
+}
+
 bool TInsertCommands::dragEnter(const TSurfaceDrag &drag)
 {
     if (!m_doc.page())
@@ -211,14 +221,7 @@ void TInsertCommands::drop(const TSurfaceDrag &drag, QPoint client)
         const QByteArray &d = drag.libraryData;
         if (d.size() != 3 || d.at(0) != 1 || d.at(2) != 0 || drag.files.isEmpty())
             return;
-        const QString file = drag.files.first();
-        int width = 0, height = 0;
-        if (!GetImageSize(file, width, height))
-            return;
-        if (d.at(1) != 0)
-            SetBackgroundImage(file);
-        else
-            InsertImageFile(file, width, height, client.x(), client.y());
+        insertLibraryImage(drag.files.first(), d.at(1) != 0, client);
         return;
     }
     for (const QString &file : drag.files) {

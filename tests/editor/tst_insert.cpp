@@ -525,6 +525,20 @@ private slots:
             QCOMPARE(b.lastCaption(), QStringLiteral("Change Background"));
     }
 
+    // The library's double click: at 100, 100 of the visible area, or as the background.
+    void libraryDoubleClick()
+    {
+        TInsertBench b;
+        QVERIFY(b.insert.insertLibraryImage(file("a.png"), false));
+        QCOMPARE(b.last()->BoundsRect(), QRect(kScroll + QPoint(100, 100), QSize(40, 30)));
+        QVERIFY(b.insert.insertLibraryImage(file("b.bmp"), true));
+        QCOMPARE(b.page->GetAttr("bgimage"), file("b.bmp"));
+        QCOMPARE(b.host.captions, QStringList({"Insert Component", "Change Background"}));
+        QVERIFY(!b.insert.insertLibraryImage(file("broken.png"), true));
+        QCOMPARE(b.page->GetAttr("bgimage"), file("b.bmp"));
+        QCOMPARE(m_messages, QStringList {"Invalid image file type or with wrong extension."});
+    }
+
     void background()
     {
         TInsertBench b;
