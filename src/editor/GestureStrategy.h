@@ -15,8 +15,7 @@ class TGestureStrategy
 public:
     explicit TGestureStrategy(TSurfaceController &controller)
         : m_c(controller)
-    {
-    }
+    {}
     virtual ~TGestureStrategy() = default;
     virtual void move(QPoint p) = 0;
     virtual void finish(QPoint p) = 0;

@@ -16,8 +16,7 @@ TPageView::TPageView(TEditingView &view, const TEditorSettings &settings, QStrin
     , m_settings(settings)
     , m_work(std::move(workFolder))
     , m_icons(std::move(componentFolder))
-{
-}
+{}
 
 QString TPageView::markup(const TXMLWebComponent &element) const
 {
@@ -41,8 +40,7 @@ void TPageView::applyPageColours()
         return;
     const QString bg = m_page->GetAttr("bgpreview");
     m_view.send(SurfaceOp::Body(m_page->GetAttr("textcolor"), m_page->GetAttr("backgroundcolor"),
-                                m_page->GetAttr("hyperlinkcolor"),
-                                m_page->GetAttr("visitlinkcolor"),
+                                m_page->GetAttr("hyperlinkcolor"), m_page->GetAttr("visitlinkcolor"),
                                 m_page->GetAttr("activelinkcolor"), LocalFileUrl(bg)));
 }
 
@@ -50,8 +48,7 @@ namespace {
 bool ShapeNeedsPreview(const TXMLWebComponent &e)
 {
     const int kind = e.Kind();
-    return kind == ctRoundRect || kind == ctEllipse
-        || (kind == ctShape && e.GetInt("fillstyle") != 0);
+    return kind == ctRoundRect || kind == ctEllipse || (kind == ctShape && e.GetInt("fillstyle") != 0);
 }
 
 QString Extension(const QString &path)
@@ -145,8 +142,7 @@ void TPageView::refreshPreviews(TXMLWebComponent &e)
         e.SetAttr("previewfile", path);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -158,8 +154,7 @@ void TPageView::buildElementView(TXMLWebComponent &e, bool full)
             refreshPreviews(e);
             html = markup(e);
         } catch (const EQuillError &error) {
-            html = PlaceholderMarkup(QString::fromLatin1(ComponentKindName(e.Kind())),
-                                     error.message());
+            html = PlaceholderMarkup(QString::fromLatin1(ComponentKindName(e.Kind())), error.message());
         } catch (const std::exception &error) {
             html = PlaceholderMarkup(QString::fromLatin1(ComponentKindName(e.Kind())),
                                      QString::fromLocal8Bit(error.what()));
@@ -241,8 +236,7 @@ void TPageView::setGridOverlay(bool on)
         }
     }
     const TSurfaceMetrics &m = m_view.metrics();
-    m_view.send(SurfaceOp::Grid(true, LocalFileUrl(m_gridTile),
-                                std::max(m.clientWidth, m.scrollWidth),
+    m_view.send(SurfaceOp::Grid(true, LocalFileUrl(m_gridTile), std::max(m.clientWidth, m.scrollWidth),
                                 std::max(m.clientHeight, m.scrollHeight), m_settings.gridSize,
                                 ColorToHtml(m_settings.gridColor)));
 }

@@ -16,8 +16,7 @@ TSurfaceController::TSurfaceController(TEditingView &view, TSurfaceHost &host,
     , m_host(host)
     , m_settings(settings)
     , m_selection(view)
-{
-}
+{}
 
 TSurfaceController::~TSurfaceController() = default;
 
@@ -65,11 +64,9 @@ void TSurfaceController::selectionHint()
 {
     if (m_selection.isEmpty())
         return;
-    m_host.setStatusText(
-        0,
-        m_selection.selected().last().Locked
-            ? QStringLiteral("Component Locked")
-            : QStringLiteral("Use Ctrl + Arrow key to move or Shift + Arrow key to resize"));
+    m_host.setStatusText(0, m_selection.selected().last().Locked
+                                ? QStringLiteral("Component Locked")
+                                : QStringLiteral("Use Ctrl + Arrow key to move or Shift + Arrow key to resize"));
 }
 
 void TSurfaceController::selectOverlay(const QString &id)
@@ -232,8 +229,7 @@ void TSurfaceController::showSize()
 {
     if (m_selection.count() == 1) {
         if (const TMirrorItem *i = m_view.item(m_selection.selected().first().Id)) {
-            m_host.setStatusText(
-                2, QStringLiteral("%1 x %2").arg(i->rect.width()).arg(i->rect.height()));
+            m_host.setStatusText(2, QStringLiteral("%1 x %2").arg(i->rect.width()).arg(i->rect.height()));
             return;
         }
     }
@@ -368,37 +364,17 @@ void TSurfaceController::keyDown(int keyCode, bool ctrl, bool shift)
         return; // F5 never reloads the surface
     if (ctrl) {
         switch (keyCode) {
-        case 65:
-            m_host.runCommand(TSurfaceHost::SelectAll);
-            return;
-        case 67:
-            m_host.runCommand(TSurfaceHost::Copy);
-            return;
-        case 70:
-            return; // no find dialog on the surface
-        case 76:
-            m_host.runCommand(TSurfaceHost::Lock);
-            return;
-        case 79:
-            m_host.runCommand(TSurfaceHost::Open);
-            return;
-        case 83:
-            m_host.runCommand(TSurfaceHost::Save);
-            return;
-        case 86:
-            m_host.runCommand(TSurfaceHost::Paste);
-            return;
-        case 88:
-            m_host.runCommand(TSurfaceHost::Cut);
-            return;
-        case 89:
-            m_host.runCommand(TSurfaceHost::Redo);
-            return;
-        case 90:
-            m_host.runCommand(TSurfaceHost::Undo);
-            return;
-        default:
-            break;
+        case 65: m_host.runCommand(TSurfaceHost::SelectAll); return;
+        case 67: m_host.runCommand(TSurfaceHost::Copy); return;
+        case 70: return; // no find dialog on the surface
+        case 76: m_host.runCommand(TSurfaceHost::Lock); return;
+        case 79: m_host.runCommand(TSurfaceHost::Open); return;
+        case 83: m_host.runCommand(TSurfaceHost::Save); return;
+        case 86: m_host.runCommand(TSurfaceHost::Paste); return;
+        case 88: m_host.runCommand(TSurfaceHost::Cut); return;
+        case 89: m_host.runCommand(TSurfaceHost::Redo); return;
+        case 90: m_host.runCommand(TSurfaceHost::Undo); return;
+        default: break;
         }
     }
     if (m_selection.isEmpty() || m_gesture)
@@ -414,12 +390,8 @@ void TSurfaceController::keyDown(int keyCode, bool ctrl, bool shift)
     if (keyCode < 37 || keyCode > 40)
         return;
     if (ctrl) {
-        const QPoint d(keyCode == 37       ? -1
-                           : keyCode == 39 ? 1
-                                           : 0,
-                       keyCode == 38       ? -1
-                           : keyCode == 40 ? 1
-                                           : 0);
+        const QPoint d(keyCode == 37 ? -1 : keyCode == 39 ? 1 : 0,
+                       keyCode == 38 ? -1 : keyCode == 40 ? 1 : 0);
         for (QList<TSelectObject> *list : {&m_selection.selected(), &m_selection.partners()})
             for (TSelectObject &e : *list) {
                 e.Left += d.x();

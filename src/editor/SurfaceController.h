@@ -23,17 +23,7 @@ class TSurfaceHost
 {
 public:
     enum Command {
-        SelectAll,
-        Copy,
-        Cut,
-        Paste,
-        Lock,
-        Open,
-        Save,
-        Undo,
-        Redo,
-        Delete,
-        EditComponent,
+        SelectAll, Copy, Cut, Paste, Lock, Open, Save, Undo, Redo, Delete, EditComponent,
         PageProperties
     };
     virtual ~TSurfaceHost() = default;
@@ -116,7 +106,7 @@ private:
     TPageView *m_pageView = nullptr;
     SurfaceMode m_mode = SurfaceMode::Idle;
     bool m_buttonDown = false;
-    QPoint m_down {250, 200};
+    QPoint m_down{250, 200};
     std::unique_ptr<TGestureStrategy> m_gesture;
     bool m_movedByKeys = false;
     bool m_resizedByKeys = false;

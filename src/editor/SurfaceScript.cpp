@@ -2,10 +2,11 @@
 
 QString SurfaceShellHtml()
 {
-    return QStringLiteral("<html><head><meta charset=\"utf-8\"><style>\n"
-                          "body{margin:0;cursor:default}\n"
-                          ".SBCOMPONENT,.COMPARTNER{box-sizing:border-box}\n"
-                          "</style></head><body></body></html>\n");
+    return QStringLiteral(
+        "<html><head><meta charset=\"utf-8\"><style>\n"
+        "body{margin:0;cursor:default}\n"
+        ".SBCOMPONENT,.COMPARTNER{box-sizing:border-box}\n"
+        "</style></head><body></body></html>\n");
 }
 
 // The script keeps its own table of element nodes, so ids taken from the site (which may be

@@ -22,23 +22,15 @@
 int SurfaceKeyCode(int qtKey)
 {
     switch (qtKey) {
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Delete:
-        return 46;
-    case Qt::Key_F5:
-        return 116;
-    default:
-        break;
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_F5: return 116;
+    default: break;
     }
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
         return 65 + (qtKey - Qt::Key_A);
@@ -222,13 +214,10 @@ void TWebSurface::scheduleFlush()
     if (m_flushScheduled)
         return;
     m_flushScheduled = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_flushScheduled = false;
-            flush();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] {
+        m_flushScheduled = false;
+        flush();
+    }, Qt::QueuedConnection);
 }
 
 namespace {
@@ -249,9 +238,8 @@ void TWebSurface::flush()
     m_geometryAt.clear();
     ++m_inFlight;
     const quint64 number = ++m_sent;
-    const QString script
-        = QStringLiteral("quill.apply(%1)")
-              .arg(QString::fromUtf8(QJsonDocument(batch).toJson(QJsonDocument::Compact)));
+    const QString script = QStringLiteral("quill.apply(%1)")
+                               .arg(QString::fromUtf8(QJsonDocument(batch).toJson(QJsonDocument::Compact)));
     page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
                           [this, number, generation = m_generation](const QVariant &result) {
                               if (generation != m_generation)
@@ -386,9 +374,9 @@ bool TWebSurface::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *e = static_cast<QMouseEvent *>(event);
-        const int button = e->button() == Qt::LeftButton ? TSurfaceInput::Left
-            : e->button() == Qt::RightButton             ? TSurfaceInput::Right
-                                                         : TSurfaceInput::Middle;
+        const int button = e->button() == Qt::LeftButton    ? TSurfaceInput::Left
+                           : e->button() == Qt::RightButton ? TSurfaceInput::Right
+                                                            : TSurfaceInput::Middle;
         m_proxy->setFocus(Qt::MouseFocusReason);
         m_input->mouseDown(e->position().toPoint(), button, e->modifiers() & Qt::ShiftModifier);
         updateCursor(e->position().toPoint());

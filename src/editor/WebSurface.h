@@ -58,8 +58,8 @@ public:
     void setDropTarget(TSurfaceDropTarget *target) { m_dropTarget = target; }
 
 signals:
-    void ready(); // the shell page has loaded; the view is empty
-    void rebuildRequested(); // the renderer restarted: build the view again from the model
+    void ready();               // the shell page has loaded; the view is empty
+    void rebuildRequested();    // the renderer restarted: build the view again from the model
     void batchApplied(quint64 batch);
 
 protected:

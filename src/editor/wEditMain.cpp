@@ -42,8 +42,7 @@ TfrmEditMain::TfrmEditMain(TEditorSettings &settings, const QString &workFolder,
     m_surface->setObjectName(QStringLiteral("wbEditor"));
     setCentralWidget(m_surface);
     m_controller = std::make_unique<TSurfaceController>(m_surface->view(), *this, m_settings);
-    m_pageView
-        = std::make_unique<TPageView>(m_surface->view(), m_settings, workFolder, ComponentFolder());
+    m_pageView = std::make_unique<TPageView>(m_surface->view(), m_settings, workFolder, ComponentFolder());
     m_controller->setPageView(m_pageView.get());
     m_surface->setInput(m_controller.get());
     m_insert = std::make_unique<TInsertCommands>(m_doc, *m_controller, *m_pageView, *this);
@@ -219,9 +218,10 @@ void TfrmEditMain::updateCaption()
 
 void TfrmEditMain::runCommand(Command command)
 {
-    static const char *const names[] = {
-        "actSelectAll", "actCopy", "actCut",  "actPaste",  "actLock",          "actFileLoad",
-        "actFileSave",  "actUndo", "actRedo", "actDelete", "actEditComponent", "actPageProperty"};
+    static const char *const names[] = {"actSelectAll", "actCopy", "actCut", "actPaste",
+                                        "actLock", "actFileLoad", "actFileSave", "actUndo",
+                                        "actRedo", "actDelete", "actEditComponent",
+                                        "actPageProperty"};
     QString name = QString::fromLatin1(names[command]);
     if (command == Lock && m_lockItem)
         name = m_lockItem->objectName();
@@ -248,8 +248,8 @@ void TfrmEditMain::closeEvent(QCloseEvent *event)
 
 QString TfrmEditMain::openProject(const QString &startFolder)
 {
-    return QFileDialog::getOpenFileName(
-        this, QString(), startFolder, QStringLiteral("Quillmark V2 Files (*.wss);;All Files (*)"));
+    return QFileDialog::getOpenFileName(this, QString(), startFolder,
+                                        QStringLiteral("Quillmark V2 Files (*.wss);;All Files (*)"));
 }
 
 QString TfrmEditMain::saveProject(const QString &startFolder)

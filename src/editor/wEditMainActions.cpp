@@ -38,14 +38,12 @@ void TfrmEditMain::createActions()
     connect(act("actFileNew", QStringLiteral("&New Site"), {}, true), &QAction::triggered, this,
             [this] { m_files->newSite(); });
     act("actFileTemplate", QStringLiteral("New Site from &Template..."));
-    connect(act("actFileLoad", QStringLiteral("&Open..."), QKeySequence(QStringLiteral("Ctrl+O")),
-                true),
+    connect(act("actFileLoad", QStringLiteral("&Open..."), QKeySequence(QStringLiteral("Ctrl+O")), true),
             &QAction::triggered, this, [this] { m_files->open(); });
-    connect(
-        act("actFileSave", QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S")), true),
-        &QAction::triggered, this, [this] { m_files->save(); });
-    connect(act("actFileSaveAs", QStringLiteral("Save &As..."), {}, true), &QAction::triggered,
-            this, [this] { m_files->saveAs(); });
+    connect(act("actFileSave", QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S")), true),
+            &QAction::triggered, this, [this] { m_files->save(); });
+    connect(act("actFileSaveAs", QStringLiteral("Save &As..."), {}, true), &QAction::triggered, this,
+            [this] { m_files->saveAs(); });
     act("actFileSaveAsBackup", QStringLiteral("Save as &Backup..."));
     act("actFileSaveAsTemplate", QStringLiteral("Save as Template..."));
     act("actPageImport", QStringLiteral("Quillmark V1.x File..."));
@@ -56,11 +54,10 @@ void TfrmEditMain::createActions()
     act("actFileEmailPage", QStringLiteral("Send Page by E&mail"));
     act("actFilePrint", QStringLiteral("&Print..."));
     act("actFilePageSetup", QStringLiteral("Page Set&up..."));
-    connect(act("actFileExit", QStringLiteral("&Exit"), {}, true), &QAction::triggered, this,
-            [this] {
-                if (QWidget *top = window())
-                    top->close();
-            });
+    connect(act("actFileExit", QStringLiteral("&Exit"), {}, true), &QAction::triggered, this, [this] {
+        if (QWidget *top = window())
+            top->close();
+    });
 
     // Edit
     connect(act("actUndo", QStringLiteral("&Undo"), QKeySequence(QStringLiteral("Ctrl+Z")), true),
@@ -71,8 +68,7 @@ void TfrmEditMain::createActions()
     act("actCopy", QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C")));
     act("actPaste", QStringLiteral("&Paste"), QKeySequence(QStringLiteral("Ctrl+V")));
     act("actDelete", QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete));
-    connect(act("actSelectAll", QStringLiteral("Select All"),
-                QKeySequence(QStringLiteral("Ctrl+A")), true),
+    connect(act("actSelectAll", QStringLiteral("Select All"), QKeySequence(QStringLiteral("Ctrl+A")), true),
             &QAction::triggered, this, [this] { m_controller->selectAll(); });
     act("actLock", QStringLiteral("&Lock"));
     act("actUnlock", QStringLiteral("&Unlock"));
@@ -99,8 +95,8 @@ void TfrmEditMain::createActions()
         m_settings.showGuide = checked;
         m_pageView->updateGuideBorder();
     });
-    connect(act("actGridPref", QStringLiteral("Grid &Preferences..."), {}, true),
-            &QAction::triggered, this, &TfrmEditMain::gridPreferences);
+    connect(act("actGridPref", QStringLiteral("Grid &Preferences..."), {}, true), &QAction::triggered,
+            this, &TfrmEditMain::gridPreferences);
 
     // Page
     act("actPageAdd", QStringLiteral("&Add New Page"));
@@ -174,13 +170,10 @@ void TfrmEditMain::createActions()
     // Help
     act("actContent", QStringLiteral("&Quillmark Help"), QKeySequence(Qt::Key_F1));
     act("actHomePage", QStringLiteral("Quillmark &Home Page"));
-    connect(act("actAbout", QStringLiteral("&About..."), {}, true), &QAction::triggered, this,
-            [this] {
-                QMessageBox::about(
-                    this, QStringLiteral("Quillmark V2"),
-                    QStringLiteral(
-                        "Quillmark V2\nA web site builder for people who do not write HTML."));
-            });
+    connect(act("actAbout", QStringLiteral("&About..."), {}, true), &QAction::triggered, this, [this] {
+        QMessageBox::about(this, QStringLiteral("Quillmark V2"),
+                           QStringLiteral("Quillmark V2\nA web site builder for people who do not write HTML."));
+    });
 }
 
 void TfrmEditMain::createMenus()
@@ -201,21 +194,17 @@ void TfrmEditMain::createMenus()
     add(file, {"actFileSave", "actFileSaveAs", "actFileSaveAsBackup", "actFileSaveAsTemplate", ""});
     QMenu *import = file->addMenu(QStringLiteral("&Import"));
     import->addAction(action(QStringLiteral("actPageImport")));
-    add(file,
-        {"actFileExport", "", "actFilePreview", "actFilePublish", "", "actFileEmailPage", "",
-         "actFilePrint", "actFilePageSetup", "", "actFileExit"});
+    add(file, {"actFileExport", "", "actFilePreview", "actFilePublish", "", "actFileEmailPage", "",
+               "actFilePrint", "actFilePageSetup", "", "actFileExit"});
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
-    add(edit,
-        {"actUndo", "actRedo", "", "actCut", "actCopy", "actPaste", "actDelete", "actSelectAll",
-         ""});
+    add(edit, {"actUndo", "actRedo", "", "actCut", "actCopy", "actPaste", "actDelete", "actSelectAll", ""});
     m_lockItem = action(QStringLiteral("actLock"));
     edit->addAction(m_lockItem);
     add(edit, {"actLockAll", "actUnlockAll", "", "actShowGrid", "actSnapToGrid", "actGuideBorder"});
     QAction *settings = edit->addAction(QStringLiteral("Settings..."));
     settings->setObjectName(QStringLiteral("mGridPref"));
-    connect(settings, &QAction::triggered, action(QStringLiteral("actGridPref")),
-            &QAction::trigger);
+    connect(settings, &QAction::triggered, action(QStringLiteral("actGridPref")), &QAction::trigger);
 
     QMenu *page = bar->addMenu(QStringLiteral("&Page"));
     page->setObjectName(QStringLiteral("mPage"));
@@ -229,26 +218,22 @@ void TfrmEditMain::createMenus()
     add(shape, {"actInsertRect", "actInsertRoundRect", "actInsertEllipse"});
     add(insert, {"actInsertNavBar", "actInsertHR", "", "actInsertTable"});
     QMenu *form = insert->addMenu(QStringLiteral("&Form"));
-    add(form,
-        {"actForm", "", "actFormOneLine", "actFormMultiLine", "actFormCheckBox",
-         "actFormRadioButton", "actFormDropMenu", "actFormPushButton", "actFormImageButton",
-         "actFormHiddenField", "", "mFormExample"});
+    add(form, {"actForm", "", "actFormOneLine", "actFormMultiLine", "actFormCheckBox",
+               "actFormRadioButton", "actFormDropMenu", "actFormPushButton", "actFormImageButton",
+               "actFormHiddenField", "", "mFormExample"});
     QMenu *object = insert->addMenu(QStringLiteral("&Object"));
-    add(object,
-        {"actInsertAudio", "", "actInsertWinVideo", "actInsertRealVideo", "actInsertQuickTime", "",
-         "actInsertPublishFile"});
+    add(object, {"actInsertAudio", "", "actInsertWinVideo", "actInsertRealVideo", "actInsertQuickTime",
+                 "", "actInsertPublishFile"});
     insert->addSeparator();
-    add(insert,
-        {"actInsertMarquee", "actInsertFlash", "actInsertSlideShow", "actInsertRollover",
-         "actInsertJavaScript", "actInsertScript", "actInsertIFrame", "", "actInsertBookmark"});
+    add(insert, {"actInsertMarquee", "actInsertFlash", "actInsertSlideShow", "actInsertRollover",
+                 "actInsertJavaScript", "actInsertScript", "actInsertIFrame", "", "actInsertBookmark"});
 
     QMenu *format = bar->addMenu(QStringLiteral("For&mat"));
     add(format, {"actCssStyle", "actColorsBorders", "", "actProperty", "actPageProperty"});
     QMenu *arrange = bar->addMenu(QStringLiteral("&Arrange"));
-    add(arrange,
-        {"actBringToFront", "actSendToBack", "actBringToAllFront", "actSendToAllBack", "",
-         "actAlignLeft", "actAlignRight", "actAlignTop", "actAlignBottom", "actAlign", "",
-         "actGroup", "actUnGroup", "actSize"});
+    add(arrange, {"actBringToFront", "actSendToBack", "actBringToAllFront", "actSendToAllBack", "",
+                  "actAlignLeft", "actAlignRight", "actAlignTop", "actAlignBottom", "actAlign", "",
+                  "actGroup", "actUnGroup", "actSize"});
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     add(help, {"actContent", "", "actHomePage", "actAbout"});
 }
@@ -280,13 +265,11 @@ void TfrmEditMain::createToolBar()
     bar->addSeparator();
     add("actToolText", QString());
     auto *shapes = new QMenu(this);
-    shapes->addActions({action(QStringLiteral("actInsertRect")),
-                        action(QStringLiteral("actInsertRoundRect")),
+    shapes->addActions({action(QStringLiteral("actInsertRect")), action(QStringLiteral("actInsertRoundRect")),
                         action(QStringLiteral("actInsertEllipse"))});
     add("actToolShape", QString(), false, shapes);
     auto *images = new QMenu(this);
-    images->addActions(
-        {action(QStringLiteral("actInsertImage")), action(QStringLiteral("actInsertLibrary"))});
+    images->addActions({action(QStringLiteral("actInsertImage")), action(QStringLiteral("actInsertLibrary"))});
     images->addSeparator();
     images->addAction(action(QStringLiteral("actInsertArtText")));
     add("actToolImage", QString(), false, images);
@@ -309,12 +292,10 @@ void TfrmEditMain::createContextMenu()
     m_contextLockItem->setObjectName(QStringLiteral("mContextLock"));
     connect(m_contextLockItem, &QAction::triggered, this, [this] { runCommand(Lock); });
     QMenu *align = m_contextMenu->addMenu(QStringLiteral("Align"));
-    for (const char *n :
-         {"actAlignLeft", "actAlignRight", "actAlignTop", "actAlignBottom", "actAlign"})
+    for (const char *n : {"actAlignLeft", "actAlignRight", "actAlignTop", "actAlignBottom", "actAlign"})
         align->addAction(action(QString::fromLatin1(n)));
     QMenu *layer = m_contextMenu->addMenu(QStringLiteral("Layer"));
-    for (const char *n :
-         {"actBringToFront", "actSendToBack", "actBringToAllFront", "actSendToAllBack"})
+    for (const char *n : {"actBringToFront", "actSendToBack", "actBringToAllFront", "actSendToAllBack"})
         layer->addAction(action(QString::fromLatin1(n)));
     m_contextSize = m_contextMenu->addAction(action(QStringLiteral("actSize"))->text());
     m_contextSize->setEnabled(false);
