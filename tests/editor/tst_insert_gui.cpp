@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -289,6 +290,41 @@ private slots:
         QCOMPARE(text, HintText(THint::HtmlCode));
         QVERIFY(!ConfigIni().ReadBool("Hint", "ShowHtmlHint", true));
         QVERIFY(!ShowHintOnce(THint::HtmlCode)); // not again
+        SetDesktopServices(std::move(previous));
+    }
+
+    // The folder picker is Qt's: the folder chosen there comes back; Cancel gives nothing.
+    void folderPicker()
+    {
+        auto previous = SetDesktopServices(std::make_unique<TQtDesktopServices>());
+        QDir(m_dir.path()).mkdir("picked");
+        const QString wanted = QDir(m_dir.path()).filePath("picked");
+        auto answer = [this](bool accept, const QString &folder) {
+            auto *timer = new QTimer(this);
+            timer->setInterval(20);
+            connect(timer, &QTimer::timeout, this, [timer, accept, folder] {
+                auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                timer->stop();
+                timer->deleteLater();
+                if (!accept) {
+                    dialog->reject();
+                    return;
+                }
+                dialog->setDirectory(folder);
+                static_cast<QDialog *>(dialog)->accept(); // as its Choose button does
+            });
+            timer->start();
+        };
+        QString folder;
+        answer(true, wanted);
+        QVERIFY(BrowseForFolder("Choose", m_dir.path(), folder));
+        QCOMPARE(QDir(folder).canonicalPath(), QDir(wanted).canonicalPath());
+        answer(false, QString());
+        folder.clear();
+        QVERIFY(!BrowseForFolder("Choose", m_dir.path(), folder));
+        QVERIFY(folder.isEmpty());
         SetDesktopServices(std::move(previous));
     }
 };
