@@ -13,6 +13,7 @@
 #include "gwErrors.h"
 #include "gwMessages.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -173,8 +174,10 @@ TXMLWebComponent *TInsertCommands::InsertImageFile(const QString &file, int widt
     e->SetHeight(height);
     e->SetInt("originwidth", width);
     e->SetInt("originheight", height);
-    e->SetAttr("src", file);
-    e->SetAttr("previewfile", file);
+    // Files picked by the user are kept as absolute paths.
+    const QString path = QFileInfo(file).absoluteFilePath();
+    e->SetAttr("src", path);
+    e->SetAttr("previewfile", path);
     return InsertElement(std::move(e), false);
 }
 
