@@ -4,6 +4,7 @@
 #include "cwRichServices.h"
 #include "gwDataModule.h"
 #include "gwErrors.h"
+#include "gwFolders.h"
 #include "gwMessages.h"
 #include "gwRenderServices.h"
 #include "wEditorText.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char *argv[])
 {
+    EnsureRuntimeFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     SetMessageService(std::make_unique<TQtMessageService>());

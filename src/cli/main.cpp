@@ -1,6 +1,7 @@
 // quillmark-cli: exports, previews, publishes and inspects Quillmark sites without a window.
 
 #include "CliVerb.h"
+#include "gwFolders.h"
 
 #include <QGuiApplication>
 
@@ -41,6 +42,7 @@ static void printHelp()
 int main(int argc, char **argv)
 {
     // Pictures (text as a picture, art text, shapes) need a QGuiApplication; no window is shown.
+    EnsureRuntimeFolder();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

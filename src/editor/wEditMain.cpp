@@ -1,4 +1,5 @@
 #include "wEditMain.h"
+#include "ActionIcons.h"
 
 #include "PageView.h"
 #include "WebSurface.h"
@@ -71,6 +72,7 @@ TfrmEditMain::TfrmEditMain(TEditorSettings &settings, const QString &workFolder,
     };
 
     createActions();
+    ApplyCommandIcons(m_actions);
     createMenus();
     createToolBar();
     createContextMenu();

@@ -249,7 +249,8 @@ void TfrmEditMain::createToolBar()
         button->setDefaultAction(action(QString::fromLatin1(name)));
         if (!text.isEmpty())
             button->setText(text);
-        button->setToolButtonStyle(withText ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextOnly);
+        button->setToolButtonStyle(withText ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        button->setToolTip(button->text().remove(QLatin1Char('&')).trimmed());
         if (menu) {
             button->setMenu(menu);
             button->setPopupMode(QToolButton::MenuButtonPopup);

@@ -1,4 +1,5 @@
 #include "wSiteContents.h"
+#include "ActionIcons.h"
 
 #include "EditorSettings.h"
 #include "PageView.h"
@@ -76,6 +77,7 @@ QAction *TfrmSiteContents::makeAction(const char *name, const QString &caption, 
 {
     auto *a = new QAction(caption, this);
     a->setObjectName(QString::fromLatin1(name));
+    a->setIcon(CommandIcon(a->objectName()));
     if (!key.isEmpty()) {
         a->setShortcut(key);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -216,7 +218,8 @@ void TfrmSiteContents::buildElementsTab(QTabWidget *tabs)
         {"actLayerDown", QStyle::SP_ArrowDown}};
     for (const auto &[name, icon] : buttons) {
         QAction *a = action(QString::fromLatin1(name));
-        a->setIcon(style()->standardIcon(icon));
+        if (a->icon().isNull())
+            a->setIcon(style()->standardIcon(icon));
         bar->addAction(a);
     }
     layout->addWidget(bar);

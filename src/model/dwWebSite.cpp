@@ -38,6 +38,25 @@ bool LoadXmlFile(pugi::xml_document &doc, const QString &path)
     return bool(doc.load_buffer_inplace_own(buffer, size_t(size), kParseOptions));
 }
 
+// A project that is not there or cannot be read is not a damaged project: say why, with the path,
+// instead of sending the user looking for a broken file.
+[[noreturn]] void FailOpen(const QString &path, const QString &reason)
+{
+    const QString text = QStringLiteral("Cannot open the project %1: %2").arg(path, reason);
+    ShowMessageBox(text);
+    throw EQuillError(text);
+}
+
+void CheckReadable(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        FailOpen(path, QStringLiteral("it is a folder"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        FailOpen(path, file.errorString());
+}
+
 [[noreturn]] void FailLoad()
 {
     ShowMessageBox(kLoadFailedMessage);
@@ -84,6 +103,7 @@ void TXMLWebSite::BindStyleSheet()
 int TXMLWebSite::LoadFromFile(const QString &path)
 {
     Clear();
+    CheckReadable(path);
     try {
         if (!LoadXmlFile(*m_doc, path))
             FailLoad();

@@ -206,3 +206,23 @@ void ResetFolders()
 {
     folders() = TFolders();
 }
+
+void EnsureRuntimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    // Root shells, containers and ssh sessions often have no runtime folder; Qt then warns on
+    // every start. Use a private one of our own: ours, not a link, mode 0700.
+    const QByteArray path = QFile::encodeName(QDir::tempPath())
+        + QByteArrayLiteral("/quillmark-runtime-") + QByteArray::number(uint(getuid()));
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return;
+    struct stat st
+    {
+    };
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
+        return; // someone else's: leave the variable unset and let Qt say so
+    if ((st.st_mode & 0777) != 0700 && ::chmod(path.constData(), 0700) != 0)
+        return;
+    qputenv("XDG_RUNTIME_DIR", path);
+}

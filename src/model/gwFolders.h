@@ -42,6 +42,10 @@ QString MakeWorkFolder();
 // Deletes the work folder with all its contents; WorkFolder() is empty afterwards.
 void DeleteWorkFolder();
 
+// Sets XDG_RUNTIME_DIR to a private folder of the user (0700) when the environment has none.
+// Called by the programs before their application object exists.
+void EnsureRuntimeFolder();
+
 // The folders are read from the environment once; tests that change QUILLMARK_HOME or
 // QUILLMARK_DATA call this to read them again (the work folder is forgotten, not deleted).
 void ResetFolders();

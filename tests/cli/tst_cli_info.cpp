@@ -70,7 +70,7 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
         QTest::newRow("missing file")
-            << QByteArray() << 2 << "Invalid Quillmark File! Load Failed!  \n";
+            << QByteArray() << 2 << "Cannot open the project %1: No such file or directory\n";
         QTest::newRow("not XML") << QByteArray("hello") << 2
                                  << "Invalid Quillmark File! Load Failed!  \n";
         QTest::newRow("wrong root")
@@ -91,8 +91,25 @@ private slots:
         const Run run = runCli({QStringLiteral("info"), path});
         QCOMPARE(run.code, code);
         QVERIFY(run.out.isEmpty());
+        if (message.contains(QLatin1String("%1")))
+            message = message.arg(path);
         QVERIFY2(run.err.endsWith(message), qPrintable(run.err));
-        QCOMPARE(run.err.count(QStringLiteral("Load Failed")), 1);
+        QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+    }
+
+    // Without XDG_RUNTIME_DIR (root shells, containers, ssh) the program still prints nothing
+    // but its answer.
+    void quietWithoutRuntimeFolder()
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(QUILL_CLI),
+                      {QStringLiteral("info"), QStringLiteral(QUILL_DEMO)});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
     }
 
     void usage()

@@ -419,23 +419,29 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content"); // "<dir>" makes a folder, "<none>" nothing
         QTest::addColumn<int>("result");         // 0: fails with the message
-        QTest::newRow("not xml") << "a.wss" << QByteArray("this is not xml") << 0;
-        QTest::newRow("empty") << "b.wss" << QByteArray() << 0;
-        QTest::newRow("wrong root") << "c.wss" << QByteArray("<html><page/></html>") << 0;
-        QTest::newRow("first version in wss") << "d.wss" << QByteArray("<document/>") << 0;
+        QTest::addColumn<QString>("message");    // when not the invalid-file message
+        QTest::newRow("not xml") << "a.wss" << QByteArray("this is not xml") << 0 << QString();
+        QTest::newRow("empty") << "b.wss" << QByteArray() << 0 << QString();
+        QTest::newRow("wrong root") << "c.wss" << QByteArray("<html><page/></html>") << 0 << QString();
+        QTest::newRow("first version in wss") << "d.wss" << QByteArray("<document/>") << 0 << QString();
         QTest::newRow("first version") << "e.QRX" << QByteArray("<document><body/></document>")
-                                       << 2;
-        QTest::newRow("truncated") << "f.wss" << QByteArray(kFixture).left(200) << 0;
-        QTest::newRow("missing") << "g.wss" << QByteArray("<none>") << 0;
-        QTest::newRow("folder") << "h.wss" << QByteArray("<dir>") << 0;
-        QTest::newRow("binary") << "i.wss" << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << 0;
+                                       << 2 << QString();
+        QTest::newRow("truncated") << "f.wss" << QByteArray(kFixture).left(200) << 0 << QString();
+        QTest::newRow("missing") << "g.wss" << QByteArray("<none>") << 0
+                                 << "Cannot open the project %1: No such file or directory";
+        QTest::newRow("folder") << "h.wss" << QByteArray("<dir>") << 0
+                                << "Cannot open the project %1: it is a folder";
+        QTest::newRow("binary") << "i.wss" << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << 0 << QString();
     }
     void badInput()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(int, result);
+        QFETCH(QString, message);
         const QString path = Path("bad/" + name);
+        message = message.isEmpty() ? QStringLiteral("Invalid Quillmark File! Load Failed!  ")
+                                    : message.arg(path);
         QDir().mkpath(Path("bad"));
         if (content == "<dir>")
             QDir().mkpath(path);
@@ -451,9 +457,9 @@ private slots:
                 site.LoadFromFile(path);
                 QFAIL("no failure");
             } catch (const EQuillError &e) {
-                QCOMPARE(e.message(), QStringLiteral("Invalid Quillmark File! Load Failed!  "));
+                QCOMPARE(e.message(), message);
             }
-            QCOMPARE(m_messages, QStringList{"Invalid Quillmark File! Load Failed!  "});
+            QCOMPARE(m_messages, QStringList{message});
         }
         QCOMPARE(site.PageCount(), 0);
         QVERIFY(!site.Root());
