@@ -1,4 +1,5 @@
 // quillmark: the editor program.
+#include "QtDesktopServices.h"
 #include "QtMessageService.h"
 #include "cwRichServices.h"
 #include "gwDataModule.h"
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     SetMessageService(std::make_unique<TQtMessageService>());
+    SetDesktopServices(std::make_unique<TQtDesktopServices>());
     InstallRenderServices();
     InstallRichTextServices();
     const QStringList args = QApplication::arguments();

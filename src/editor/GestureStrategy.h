@@ -73,4 +73,29 @@ private:
     QString m_edge;
 };
 
+// The insertion tool's press, drag and release: the plum rectangle follows the pointer and
+// the release makes the element.
+class TInsertToolStrategy : public TGestureStrategy
+{
+public:
+    TInsertToolStrategy(TSurfaceController &c, QPoint down, int kind);
+    void move(QPoint p) override;
+    void finish(QPoint p) override;
+    void cancel() override;
+
+    // The rectangle shown while dragging to p: from the press point towards p, never smaller
+    // than the minimum size.
+    static QRect ShownRect(QPoint down, QPoint p, int minWidth, int minHeight);
+    // The new element's rectangle for a release at p: the default size of the kind (130 x 90
+    // for a shape, 150 x 90 otherwise) at the press point, unless dragged by 2 pixels or more
+    // in either direction; then the rectangle between the two points, whichever way the drag
+    // went.
+    static QRect ElementRect(QPoint down, QPoint p, bool dragged, int kind);
+
+private:
+    QPoint m_down;
+    int m_kind;
+    bool m_dragged = false;
+};
+
 // MulDiv (a * b / c, halves away from zero) comes from gwCommonFunc.h.

@@ -104,6 +104,53 @@ void TSurfaceController::cancelGesture()
         m_mode = SurfaceMode::Idle;
 }
 
+void TSurfaceController::startInsertTool(int kind)
+{
+    cancelGesture();
+    m_insertKind = kind;
+    m_mode = SurfaceMode::InsertTool;
+    m_view.setBodyCursor(QStringLiteral("crosshair"));
+    m_host.insertToolChanged(kind);
+}
+
+void TSurfaceController::endInsertTool()
+{
+    if (m_mode == SurfaceMode::InsertTool) {
+        if (m_gesture) {
+            m_gesture->cancel();
+            m_gesture.reset();
+        }
+        m_mode = SurfaceMode::Idle;
+    }
+    const bool wasArmed = m_insertKind != 0;
+    m_insertKind = 0;
+    if (m_view.mirror().bodyCursor == QLatin1String("crosshair"))
+        m_view.setBodyCursor(kDefault);
+    for (const QString &id : std::as_const(m_crosshairs)) {
+        const TMirrorItem *i = m_view.item(id);
+        if (!i || i->overlayCursor != QLatin1String("crosshair"))
+            continue;
+        const QString cursor = i->selState != kTrue ? kDefault
+            : i->locked == kTrue                    ? QStringLiteral("lock")
+                                                    : QStringLiteral("move");
+        m_view.setCursors(id, cursor);
+    }
+    m_crosshairs.clear();
+    if (wasArmed)
+        m_host.insertToolChanged(0);
+}
+
+void TSurfaceController::insertCursor(QPoint doc)
+{
+    const QString id = m_view.mirror().hitTest(doc);
+    if (id.isEmpty()) {
+        m_view.setBodyCursor(QStringLiteral("crosshair"));
+        return;
+    }
+    m_view.setCursors(id, QStringLiteral("crosshair"));
+    m_crosshairs.insert(id);
+}
+
 void TSurfaceController::mouseDown(QPoint client, int button, bool shift)
 {
     const TSurfaceMetrics &m = m_view.metrics();
@@ -112,6 +159,17 @@ void TSurfaceController::mouseDown(QPoint client, int button, bool shift)
     m_buttonDown = true;
     m_down = toDocument(client);
 
+    if (m_mode == SurfaceMode::InsertTool) {
+        if (m_gesture) {
+            // A second press while the rectangle is shown ends it there.
+            auto tool = std::move(m_gesture);
+            m_buttonDown = false;
+            tool->finish(m_down);
+        } else if (button == TSurfaceInput::Left) {
+            m_gesture = std::make_unique<TInsertToolStrategy>(*this, m_down, m_insertKind);
+        }
+        return;
+    }
     if (m_mode == SurfaceMode::BandSelect && m_gesture) {
         // A band whose release was lost ends here.
         auto band = std::move(m_gesture);
@@ -213,6 +271,12 @@ void TSurfaceController::mouseMove(QPoint client, bool buttonDown)
     const QPoint p = toDocument(client);
     m_host.setStatusText(1, QStringLiteral("%1 : %2").arg(p.x()).arg(p.y()));
     showSize();
+    if (m_mode == SurfaceMode::InsertTool) {
+        insertCursor(p);
+        if (m_gesture)
+            m_gesture->move(p);
+        return;
+    }
     const bool down = buttonDown && m_buttonDown;
     if (!down
         && (m_mode == SurfaceMode::Idle || m_mode == SurfaceMode::MoveOne

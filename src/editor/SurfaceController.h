@@ -5,8 +5,11 @@
 #include "SurfaceSelection.h"
 
 #include <QPoint>
+#include <QRect>
+#include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class TEditingView;
@@ -29,6 +32,8 @@ public:
     virtual void showContextMenu(QPoint global) = 0;
     virtual void selectionChanged() = 0;
     virtual void recordChange(const QString &caption) = 0;
+    // The insertion tool was armed for kind (2 text, 4 shape) or, with 0, released.
+    virtual void insertToolChanged(int kind) { Q_UNUSED(kind); }
 };
 
 enum class SurfaceMode { Idle, BandSelect, MoveOne, Resize, InsertTool, MoveMany, Editing };
@@ -72,6 +77,13 @@ public:
     // Ends a gesture in progress without committing it (the view goes back).
     void cancelGesture();
 
+    // The insertion tool: armed for a kind (2 or 4) until a press and release on the page
+    // made the element (through toolInsert) or another insertion ended it.
+    void startInsertTool(int kind);
+    void endInsertTool();
+    int insertKind() const { return m_insertKind; }
+    std::function<void(int kind, const QRect &rect)> toolInsert;
+
     // The edge code of a document point on an element ("", "N", "SE" ...).
     QString edgeAt(QPoint doc, const QString &id) const;
     QPoint snapPoint(QPoint p) const;
@@ -84,6 +96,7 @@ private:
     void hoverCursor(QPoint doc);
     void showSize();
     void selectionHint();
+    void insertCursor(QPoint doc);
 
     TEditingView &m_view;
     TSurfaceHost &m_host;
@@ -97,4 +110,6 @@ private:
     std::unique_ptr<TGestureStrategy> m_gesture;
     bool m_movedByKeys = false;
     bool m_resizedByKeys = false;
+    int m_insertKind = 0;
+    QSet<QString> m_crosshairs; // elements given the tool's cursor
 };

@@ -142,7 +142,13 @@ QString SurfaceViewScript()
       body().insertBefore(grid, body().firstChild);
     },
     band(o) { band = transient(band, o[1], o[2], o[3], o[4], o[5], dashed('dotted')); },
-    insert(o) { ins = transient(ins, o[1], o[2], o[3], o[4], o[5], dashed('dashed')); },
+    insert(o) {
+      ins = transient(ins, o[1], o[2], o[3], o[4], o[5], () => {
+        const d = frame('div', 9999);
+        d.style.border = '2px solid #DDA0DD'; d.style.overflow = 'hidden'; d.style.cursor = 'default';
+        return d;
+      });
+    },
     scrollto(o) { const it = items.get(o[1]); if (it) it.ov.scrollIntoView({ block: 'nearest', inline: 'nearest' }); },
   };
   function metrics() {
@@ -175,6 +181,13 @@ QString SurfaceViewScript()
       const m = metrics(); m.push(performance.timeOrigin + performance.now()); return m;
     },
     metrics, dump,
+    // The transient rectangles as shown (checks): [left, top, width, height, border], or null.
+    transients() {
+      const r = (n) => n ? [n.offsetLeft, n.offsetTop, n.offsetWidth, n.offsetHeight,
+        getComputedStyle(n).borderTopStyle + ' ' + num(getComputedStyle(n).borderTopWidth) + ' '
+        + getComputedStyle(n).borderTopColor] : null;
+      return { band: r(band), insert: r(ins) };
+    },
   };
 })();
 )JS");

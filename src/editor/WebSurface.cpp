@@ -6,9 +6,11 @@
 #include "SurfaceScript.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QJsonDocument>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWebEngineNavigationRequest>
@@ -127,6 +129,7 @@ TWebSurface::TWebSurface(const QString &shellFile, QWidget *parent)
     s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
     setPage(page);
     setContextMenuPolicy(Qt::PreventContextMenu);
+    setAcceptDrops(true);
 
     connect(page, &QWebEnginePage::loadFinished, this, &TWebSurface::onLoadFinished);
     connect(page, &QWebEnginePage::scrollPositionChanged, this,
@@ -196,6 +199,7 @@ void TWebSurface::attachInput()
     m_proxy = proxy;
     proxy->installEventFilter(this);
     proxy->setMouseTracking(true);
+    proxy->setAcceptDrops(true);
 }
 
 void TWebSurface::push(const QJsonArray &op)
@@ -311,6 +315,59 @@ void TWebSurface::evaluate(const QString &script, const std::function<void(const
     page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, done);
 }
 
+TSurfaceDrag SurfaceDragOf(const QMimeData *mime)
+{
+    TSurfaceDrag drag;
+    if (!mime)
+        return drag;
+    for (const QUrl &url : mime->urls())
+        if (url.isLocalFile())
+            drag.files << url.toLocalFile();
+    if (mime->hasFormat(kLibraryImageMime)) {
+        drag.hasLibraryData = true;
+        drag.libraryData = mime->data(kLibraryImageMime);
+    }
+    return drag;
+}
+
+// Drags are decided here, never by the page: a dropped file must not replace the view, and
+// what is taken is always a copy.
+bool TWebSurface::dragEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *e = static_cast<QDragMoveEvent *>(event);
+        if (m_dropTarget && (e->possibleActions() & Qt::CopyAction)
+            && m_dropTarget->dragEnter(SurfaceDragOf(e->mimeData()))) {
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
+        } else {
+            e->ignore();
+        }
+        return true;
+    }
+    case QEvent::DragLeave:
+        event->accept();
+        return true;
+    case QEvent::Drop: {
+        auto *e = static_cast<QDropEvent *>(event);
+        const TSurfaceDrag drag = SurfaceDragOf(e->mimeData());
+        if (!m_dropTarget || !(e->possibleActions() & Qt::CopyAction)
+            || !m_dropTarget->dragEnter(drag)) {
+            e->ignore();
+            return true;
+        }
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        m_dropTarget->drop(drag, e->position().toPoint());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 namespace {
 Qt::CursorShape CursorShape(const QString &css)
 {
@@ -335,6 +392,8 @@ Qt::CursorShape CursorShape(const QString &css)
 
 bool TWebSurface::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == this || watched == m_proxy) && dragEvent(event))
+        return true;
     if (watched == this) {
         if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
             QTimer::singleShot(0, this, &TWebSurface::attachInput);
@@ -349,8 +408,10 @@ bool TWebSurface::eventFilter(QObject *watched, QEvent *event)
         const QString id = m.hitTest(doc);
         const TMirrorItem *i = id.isEmpty() ? nullptr : m.item(id);
         QString css = i ? i->overlayCursor : m.bodyCursor;
-        if (m.bodyCursor.endsWith(QLatin1String("-resize"))
-            || m.bodyCursor == QLatin1String("move"))
+        if (m.bodyCursor == QLatin1String("crosshair"))
+            css = m.bodyCursor; // the insertion tool: everywhere on the page
+        else if (m.bodyCursor.endsWith(QLatin1String("-resize"))
+                 || m.bodyCursor == QLatin1String("move"))
             css = (i && i->overlayCursor != QLatin1String("default")) ? i->overlayCursor
                                                                       : m.bodyCursor;
         m_proxy->setCursor(CursorShape(css));

@@ -12,8 +12,14 @@
 #include <functional>
 
 class QTimer;
+class QMimeData;
 class QWebEngineProfile;
+class TSurfaceDropTarget;
 class TSurfaceInput;
+struct TSurfaceDrag;
+
+// The local files of a drag and the image library's data when it carries its format.
+TSurfaceDrag SurfaceDragOf(const QMimeData *mime);
 
 // The editing surface on Qt WebEngine. It loads the shell page once, refuses every other
 // navigation and every new window, keeps the page's own scripts off (the view script runs in
@@ -53,6 +59,8 @@ public:
 
     // Where mouse and key events of the surface go.
     void setInput(TSurfaceInput *input);
+    // Where files and library pictures dropped on the surface go (nullptr: drops refused).
+    void setDropTarget(TSurfaceDropTarget *target) { m_dropTarget = target; }
 
 signals:
     void ready(); // the shell page has loaded; the view is empty
@@ -69,6 +77,7 @@ private:
     void attachInput();
     void onLoadFinished(bool ok);
     void scheduleFlush();
+    bool dragEvent(QEvent *event);
 
     TEditingView m_view;
     QWebEngineProfile *m_profile = nullptr;
@@ -84,6 +93,7 @@ private:
     quint64 m_sent = 0;
     quint64 m_applied = 0;
     TSurfaceInput *m_input = nullptr;
+    TSurfaceDropTarget *m_dropTarget = nullptr;
     QPointer<QWidget> m_proxy;
     QTimer *m_metricsTimer = nullptr;
 };

@@ -47,6 +47,10 @@ TfrmEditMain::TfrmEditMain(TEditorSettings &settings, const QString &workFolder,
         = std::make_unique<TPageView>(m_surface->view(), m_settings, workFolder, ComponentFolder());
     m_controller->setPageView(m_pageView.get());
     m_surface->setInput(m_controller.get());
+    m_insert = std::make_unique<TInsertCommands>(m_doc, *m_controller, *m_pageView, *this);
+    m_controller->toolInsert
+        = [this](int kind, const QRect &rect) { m_insert->insertFromTool(kind, rect); };
+    m_surface->setDropTarget(m_insert.get());
 
     m_files = std::make_unique<TFileCommands>(m_doc, *this);
     m_files->siteChanged = [this] { showSite(); };
@@ -73,6 +77,7 @@ TfrmEditMain::TfrmEditMain(TEditorSettings &settings, const QString &workFolder,
     createMenus();
     createToolBar();
     createContextMenu();
+    connectInsertCommands();
     m_contents = new TfrmSiteContents(*this, m_settings);
     addDockWidget(Qt::LeftDockWidgetArea, m_contents);
     m_contents->placeAtStart();
@@ -120,6 +125,7 @@ TfrmEditMain::TfrmEditMain(TEditorSettings &settings, const QString &workFolder,
 TfrmEditMain::~TfrmEditMain()
 {
     m_surface->setInput(nullptr);
+    m_surface->setDropTarget(nullptr);
 }
 
 void TfrmEditMain::startWith(const QString &file)

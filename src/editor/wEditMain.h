@@ -3,6 +3,7 @@
 #include "EditDocument.h"
 #include "EditorSettings.h"
 #include "FileCommands.h"
+#include "InsertCommands.h"
 #include "SurfaceController.h"
 
 #include <QHash>
@@ -21,7 +22,10 @@ class TWebSurface;
 // The editing window: menus, toolbar and the three-panel status bar around the editing
 // surface. It owns the open site (through TEditDocument), hands the surface's gestures to
 // TSurfaceController and runs the commands; later commands are present and disabled.
-class TfrmEditMain : public QMainWindow, public TSurfaceHost, public TFileDialogs
+class TfrmEditMain : public QMainWindow,
+                     public TSurfaceHost,
+                     public TFileDialogs,
+                     public TInsertChoosers
 {
     Q_OBJECT
 public:
@@ -34,6 +38,9 @@ public:
 
     TEditDocument &document() { return m_doc; }
     TFileCommands &files() { return *m_files; }
+    TInsertCommands &inserter() { return *m_insert; }
+    // What an element editor gets: the site, the page, this window and the project file.
+    TEditorContext editorContext();
     TSurfaceController &controller() { return *m_controller; }
     TWebSurface &surface() { return *m_surface; }
     TPageView &pageView() { return *m_pageView; }
@@ -65,6 +72,7 @@ public:
     void showContextMenu(QPoint global) override;
     void selectionChanged() override;
     void recordChange(const QString &caption) override;
+    void insertToolChanged(int kind) override;
 
 signals:
     void pageViewLoaded();
@@ -76,12 +84,17 @@ public:
     // TFileDialogs
     QString openProject(const QString &startFolder) override;
     QString saveProject(const QString &startFolder) override;
+    // TInsertChoosers
+    QStringList chooseFiles(const QString &filter, const QString &startFolder,
+                            bool multiple) override;
 
 private:
     void createActions();
     void createMenus();
     void createToolBar();
     void createContextMenu();
+    void connectInsertCommands();
+    void updateInsertActions();
     QAction *act(const char *name, const QString &caption, const QKeySequence &key = {},
                  bool available = false);
     void rebuildRecentMenu();
@@ -98,6 +111,7 @@ private:
     TWebSurface *m_surface = nullptr;
     std::unique_ptr<TSurfaceController> m_controller;
     std::unique_ptr<TPageView> m_pageView;
+    std::unique_ptr<TInsertCommands> m_insert;
     TfrmSiteContents *m_contents = nullptr;
     QHash<QString, QAction *> m_actions;
     QList<QAction *> m_unbuilt; // commands that later work brings; kept disabled

@@ -1,5 +1,6 @@
 // The editing window's commands: actions, menus, toolbar, context menu and their enabling.
 #include "ContextMenuRules.h"
+#include "ElementEditors.h"
 #include "PageView.h"
 #include "dwWebSite.h"
 #include "gwMessages.h"
@@ -319,11 +320,11 @@ void TfrmEditMain::prepareContextMenu()
     m_contextLink->setVisible(s.showLink);
     m_contextEdit->setVisible(!s.editCaption.isEmpty());
     m_contextEdit->setText(s.editCaption);
-    // Text and marquee elements have their editor; the other kinds' editors come later.
+    // The item works for the kinds whose editor has registered.
     const auto &selected = m_controller->selection().selected();
-    const int kind = selected.isEmpty() || !selected.first().Element ? -1
-                                                                       : selected.first().Element->Kind();
-    m_contextEdit->setEnabled(kind == ctText || kind == ctMarquee);
+    const int kind
+        = selected.isEmpty() || !selected.first().Element ? -1 : selected.first().Element->Kind();
+    m_contextEdit->setEnabled(ElementEditors().CanEdit(kind));
 }
 
 void TfrmEditMain::showContextMenu(QPoint global)
@@ -347,6 +348,7 @@ void TfrmEditMain::updateActions()
     const TSurfaceSelection &sel = m_controller->selection();
     m_lockItem->setText(sel.allLocked() ? QStringLiteral("&Unlock") : QStringLiteral("&Lock"));
     m_contextLockItem->setEnabled(false);
+    updateInsertActions();
     if (m_contents)
         m_contents->updateActions();
 }

@@ -1,33 +1,11 @@
-// Editing an element's content (double click, Enter, "&Edit Component"): the element's kind
-// picks its editor; a confirmed edit refreshes the element's view and records one step.
+// Editing an element's content (double click, Enter, "&Edit Component"): the editor registered
+// for the element's kind runs; a confirmed edit refreshes the element's view and records one
+// step.
+#include "ElementEditors.h"
 #include "PageView.h"
 #include "dwWebPage.h"
-#include "gwCommonFunc.h"
 #include "gwMessages.h"
 #include "wEditMain.h"
-#include "wEditorText.h"
-
-#include <QFileInfo>
-
-namespace {
-
-// Runs the shared text editor on a text or marquee element; true when confirmed.
-bool EditTextElement(TXMLWebComponent &element, const TXMLWebPage &page,
-                     const QString &projectFile)
-{
-    TTextEditorIntf *editor = TextEditor();
-    if (!editor)
-        return false;
-    TColor text = HtmlToColor(page.GetAttr("textcolor"));
-    if (text == kNoColor)
-        text = RGBColor(0, 0, 0); // the window text colour
-    const TColor link = HtmlToColor(page.GetAttr("hyperlinkcolor"));
-    const QString siteFolder = projectFile.isEmpty() ? QString()
-                                                     : QFileInfo(projectFile).absolutePath();
-    return editor->EditText(element, text, link, siteFolder);
-}
-
-} // namespace
 
 void TfrmEditMain::editElement()
 {
@@ -39,20 +17,17 @@ void TfrmEditMain::editElement()
     if (!first.Element)
         return;
     TXMLWebComponent &element = *first.Element;
+    const int kind = element.Kind();
+    if (kind < ctText || kind >= ctKindCount) {
+        ShowMessageBox(QStringLiteral("Error")); // no element kind
+        return;
+    }
+    const TElementEditor *editor = ElementEditors().Find(kind);
+    if (!editor || !editor->edit)
+        return; // the kind's editor has not registered
     m_controller->cancelGesture();
     m_controller->setMode(SurfaceMode::Editing);
-    bool confirmed = false;
-    switch (element.Kind()) {
-    case ctText:
-    case ctMarquee:
-        confirmed = EditTextElement(element, *page, m_doc.currentFile());
-        break;
-    default:
-        // Kinds 3 to 21 get their editors with their dialogs; anything else is no element.
-        if (element.Kind() < ctText || element.Kind() > 21)
-            ShowMessageBox(QStringLiteral("Error"));
-        break;
-    }
+    const bool confirmed = editor->edit(editorContext(), element);
     m_controller->setMode(SurfaceMode::Idle);
     if (!confirmed)
         return;

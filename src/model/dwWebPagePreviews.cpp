@@ -76,8 +76,10 @@ void RefreshScriptPreview(TXMLWebComponent &c, const QString &folder, TPreviewUs
 
 void RefreshFlashPreview(TXMLWebComponent &c, const QString &folder)
 {
+    // The still is written again only when its file is gone (a still made at insertion lives in
+    // the user's Preview folder and stays where it is).
     const QString still = c.GetAttr("previewdata");
-    if (!still.isEmpty()) {
+    if (!still.isEmpty() && !FileExists(c.GetAttr("previewfile"))) {
         const QString path = GenerateName(folder, QStringLiteral("swf"), QStringLiteral(".gif"));
         WriteWorkFile(still, path);
         c.SetAttr("previewfile", path);

@@ -41,8 +41,10 @@ public:
         if (document)
             document->recordChange(caption);
     }
+    void insertToolChanged(int kind) override { toolChanges << kind; }
     QString status[3];
     QList<int> commands;
+    QList<int> toolChanges;
     QStringList captions;
     int menus = 0;
     int selectionChanges = 0;

@@ -1,0 +1,87 @@
+#include "ElementEditors.h"
+
+#include "dwWebPage.h"
+#include "gwCommonFunc.h"
+#include "wEditorText.h"
+
+#include <QFileInfo>
+
+void TElementEditors::Register(int kind, TElementEditor editor)
+{
+    m_editors[kind] = std::move(editor);
+}
+
+void TElementEditors::Unregister(int kind)
+{
+    m_editors.erase(kind);
+}
+
+const TElementEditor *TElementEditors::Find(int kind) const
+{
+    const auto it = m_editors.find(kind);
+    return it == m_editors.end() ? nullptr : &it->second;
+}
+
+bool TElementEditors::CanInsert(int kind) const
+{
+    const TElementEditor *e = Find(kind);
+    return e && e->insert;
+}
+
+bool TElementEditors::CanEdit(int kind) const
+{
+    const TElementEditor *e = Find(kind);
+    return e && e->edit;
+}
+
+namespace {
+
+// Text and marquee elements: the shared text editor window with the page's text and link
+// colours (black when the page sets none).
+bool EditTextElement(const TEditorContext &context, TXMLWebComponent &element)
+{
+    TTextEditorIntf *editor = TextEditor();
+    if (!editor || !context.page)
+        return false;
+    TColor text = HtmlToColor(context.page->GetAttr("textcolor"));
+    if (text == kNoColor)
+        text = RGBColor(0, 0, 0);
+    const TColor link = HtmlToColor(context.page->GetAttr("hyperlinkcolor"));
+    const QString siteFolder
+        = context.projectFile.isEmpty() ? QString() : QFileInfo(context.projectFile).absolutePath();
+    return editor->EditText(element, text, link, siteFolder);
+}
+
+TElementEditors MakeRegistry()
+{
+    TElementEditors editors;
+    // Text and marquee are inserted at once with their placeholder words; only editing
+    // goes through the editor.
+    editors.Register(ctText, {{}, EditTextElement});
+    editors.Register(ctMarquee, {{}, EditTextElement});
+    return editors;
+}
+
+std::function<void()> &LibraryShow()
+{
+    static std::function<void()> show;
+    return show;
+}
+
+} // namespace
+
+TElementEditors &ElementEditors()
+{
+    static TElementEditors editors = MakeRegistry();
+    return editors;
+}
+
+void SetImageLibrary(std::function<void()> show)
+{
+    LibraryShow() = std::move(show);
+}
+
+const std::function<void()> &ImageLibrary()
+{
+    return LibraryShow();
+}
