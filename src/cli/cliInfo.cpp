@@ -2,6 +2,8 @@
 
 #include "CliVerb.h"
 
+#include "cwPublishRun.h"
+
 #include "cwExportSite.h"
 #include "dwWebSite.h"
 #include "gwErrors.h"
@@ -47,10 +49,10 @@ std::vector<TXMLWebPage *> pagesInDisplayOrder(const TXMLWebSite &site)
 // repeated here.
 QHash<const TXMLWebPage *, QString> writtenFileNames(const TXMLWebSite &site)
 {
-    QHash<const TXMLWebPage *, QString> names;
-    for (int i = 0; i < site.PageCount(); ++i)
-        names.insert(site.Pages(i), PageOutputName(*site.Pages(i)));
-    return names;
+    // The names export really writes, pages with the same or no name numbered on.
+    TPublishRun run;
+    IndexPages(run, site);
+    return run.pageOutput;
 }
 
 int runInfo(const QStringList &args)

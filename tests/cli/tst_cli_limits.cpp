@@ -161,13 +161,14 @@ private slots:
                   "<page id=\"p1\" name=\"a&#27;[2Jb\" pageindex=\"0\"><body/></page>"
                   "<page id=\"p2\" name=\"x/y\" ext=\".htm\" pageindex=\"1\"><body/></page>"
                   "<page id=\"p3\" name=\"c&#x9b;d\" pageindex=\"2\"><body/></page>"
+                  "<page id=\"p4\" name=\"X_Y\" ext=\".htm\" pageindex=\"3\"><body/></page>"
                   "</site>");
         const Run text = runCli({QStringLiteral("info"), wss}, home());
         QCOMPARE(text.code, 0);
         for (const QChar c : text.out)
             QVERIFY2(c == '\n' || c.category() != QChar::Other_Control,
                      qPrintable(QString::number(c.unicode(), 16)));
-        QVERIFY2(text.out.contains(QStringLiteral("Site: Evil\\x1b]0;owned\\x07 (3 pages)")),
+        QVERIFY2(text.out.contains(QStringLiteral("Site: Evil\\x1b]0;owned\\x07 (4 pages)")),
                  qPrintable(text.out));
         QVERIFY(text.out.contains(QStringLiteral("a\\x1b[2Jb")));
         QVERIFY(text.out.contains(QStringLiteral("c\\x9bd")));
@@ -184,6 +185,8 @@ private slots:
         const QJsonArray pages = root.value("pages").toArray();
         QCOMPARE(pages.at(2).toObject().value("name").toString(), QStringLiteral("c\u009bd"));
         QCOMPARE(pages.at(1).toObject().value("file").toString(), QStringLiteral("x_y.htm"));
+        // A name taken by an earlier page (up to letter case) is numbered on, as export does.
+        QCOMPARE(pages.at(3).toObject().value("file").toString(), QStringLiteral("X_Y1.htm"));
     }
 };
 
