@@ -73,11 +73,18 @@ TForeignClipboard SystemForeign()
     return data;
 }
 
+bool SystemOffers()
+{
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    return mime && (mime->hasText() || mime->hasImage());
+}
+
 } // namespace
 
 TClipboardCommands::TClipboardCommands(TEditDocument &document, TSurfaceController &controller,
                                        TInsertCommands &inserter, TQuillmarkClipBoard &clipboard)
     : foreign(SystemForeign)
+    , foreignOffered(SystemOffers)
     , m_doc(document)
     , m_controller(controller)
     , m_insert(inserter)
@@ -102,6 +109,8 @@ bool TClipboardCommands::canPaste() const
         return false;
     if (!m_clip.IsEmpty())
         return true;
+    if (foreignOffered)
+        return foreignOffered();
     const TForeignClipboard data = foreign ? foreign() : TForeignClipboard();
     return !data.text.isEmpty() || !data.image.isNull();
 }

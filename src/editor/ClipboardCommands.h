@@ -52,8 +52,11 @@ public:
     TClipboardCommands(TEditDocument &document, TSurfaceController &controller,
                        TInsertCommands &inserter, TQuillmarkClipBoard &clipboard);
 
-    // The system clipboard's text and picture (tests give their own).
+    // The system clipboard's text and picture (tests give their own), and whether it offers
+    // either without reading them (the Paste command's enabling asks often; empty: foreign()
+    // is read instead).
     std::function<TForeignClipboard()> foreign;
+    std::function<bool()> foreignOffered;
     // Shown when the element clipboard held nothing that could be pasted.
     static QString NothingPastedMessage();
 

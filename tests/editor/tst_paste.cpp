@@ -63,6 +63,7 @@ struct TPasteBench : TFakeSurfaceBench
         insert.random = [](int n) { return n / 2; };
         insert.screenWidth = [] { return 1024; };
         commands.foreign = [this] { return foreignData; };
+        commands.foreignOffered = nullptr;
     }
     void select(const QStringList &ids)
     {
@@ -287,6 +288,7 @@ private slots:
         TQuillmarkClipBoard clip(&store);
         TClipboardCommands commands(b.doc, b.controller, b.insert, clip);
         commands.foreign = [] { return TForeignClipboard(); };
+        commands.foreignOffered = nullptr;
         b.select({"a"});
         QCOMPARE(commands.paste(), 0);
         QCOMPARE(b.ids(), QStringList {"a"});
