@@ -9,6 +9,7 @@
 #include "InsertCommands.h"
 #include "WebSurface.h"
 #include "gwRenderServices.h"
+#include "wArrangeDialogs.h"
 #include "wEditMain.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -137,6 +139,36 @@ private slots:
         m_window->arranger().align(0, 4);
         QCOMPARE(page()->ComponentById(ids[1])->Top(), 175);
         QCOMPARE(LastStepCaption(*page()), QStringLiteral("Advanced Align"));
+        checkDomEqualsModel();
+        m_window->action("actUndo")->trigger();
+        QCOMPARE(modelRects(), before);
+        checkDomEqualsModel();
+    }
+
+    // The Size dialog from the Arrange menu: "Grow to Largest" widths, one step.
+    void sizeDialogFromTheMenu()
+    {
+        const QStringList ids = modelIds();
+        const QList<QRect> before = modelRects();
+        select({ids[0], ids[1], ids[2]});
+        QVERIFY(m_window->action("actSize")->isEnabled());
+        bool seen = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<TfrmSize *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            seen = dialog->windowTitle() == QLatin1String("Size");
+            dialog->setChoices(2, 0, QString(), QString());
+            dialog->accept();
+        });
+        poll.start(20);
+        m_window->action("actSize")->trigger();
+        QVERIFY(seen);
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(modelRects()[k], QRect(before[k].topLeft(), QSize(100, before[k].height())));
+        QCOMPARE(LastStepCaption(*page()), QStringLiteral("Group Size"));
         checkDomEqualsModel();
         m_window->action("actUndo")->trigger();
         QCOMPARE(modelRects(), before);
