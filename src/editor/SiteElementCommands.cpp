@@ -28,7 +28,7 @@ bool IsValidElementId(const QString &id)
 QString InvalidElementIdMessage()
 {
     return QStringLiteral("The new component name you selected is not valid.") + QLatin1Char('\n')
-           + QStringLiteral("Please begin with a letter and use only letters, digits, - and _.");
+        + QStringLiteral("Please begin with a letter and use only letters, digits, - and _.");
 }
 
 QStringList ElementsByZOrder(const TXMLWebPage &page)
@@ -53,7 +53,8 @@ TElementCommands::TElementCommands(TEditDocument &document, TSurfaceController &
     : m_doc(document)
     , m_controller(controller)
     , m_pageView(pageView)
-{}
+{
+}
 
 QStringList TElementCommands::elementOrder() const
 {
@@ -126,7 +127,7 @@ TNameEdit TElementCommands::renameElement(const QString &oldId, const QString &t
     return {true, id};
 }
 
-bool TElementCommands::deleteSelection()
+bool TElementCommands::deleteSelection(const QString &caption)
 {
     TXMLWebPage *page = m_doc.page();
     TSurfaceSelection &selection = m_controller.selection();
@@ -148,17 +149,21 @@ bool TElementCommands::deleteSelection()
     }
     refreshStacking();
     m_controller.host().selectionChanged();
-    m_controller.host().recordChange(QStringLiteral("Delete"));
+    m_controller.host().recordChange(caption);
     return true;
 }
 
 QString TElementCommands::stackingCaption(Stacking how)
 {
     switch (how) {
-    case BringForward: return QStringLiteral("Move Front");
-    case SendBackward: return QStringLiteral("Move Back");
-    case BringToFront: return QStringLiteral("Move to All Front");
-    case SendToBack: return QStringLiteral("Move to All Back");
+    case BringForward:
+        return QStringLiteral("Move Front");
+    case SendBackward:
+        return QStringLiteral("Move Back");
+    case BringToFront:
+        return QStringLiteral("Move to All Front");
+    case SendToBack:
+        return QStringLiteral("Move to All Back");
     }
     return {};
 }

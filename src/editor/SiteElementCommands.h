@@ -36,8 +36,9 @@ public:
     // give the old id back; an id another element has, or one that is not a valid id, is
     // refused with a message. Marks the site modified; records no step.
     TNameEdit renameElement(const QString &oldId, const QString &text);
-    // DeleteSelection and its "Delete" step; false when nothing was deleted.
-    bool deleteSelection();
+    // DeleteSelection and its step ("Delete", or "Cut" for a cut); false when nothing was
+    // deleted.
+    bool deleteSelection(const QString &caption = QStringLiteral("Delete"));
     // One z-order command on the only selected element, with its step; false when nothing
     // changed.
     bool stack(Stacking how);

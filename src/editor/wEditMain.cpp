@@ -11,9 +11,11 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -51,6 +53,13 @@ TfrmEditMain::TfrmEditMain(TEditorSettings &settings, const QString &workFolder,
     m_controller->toolInsert
         = [this](int kind, const QRect &rect) { m_insert->insertFromTool(kind, rect); };
     m_surface->setDropTarget(m_insert.get());
+    m_arrange = std::make_unique<TArrangeCommands>(m_doc, *m_controller);
+    m_clipboard
+        = std::make_unique<TClipboardCommands>(m_doc, *m_controller, *m_insert, ElementClipboard());
+    m_arrange->screenSize = [this] {
+        const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+        return s ? s->size() : QSize(1024, 768);
+    };
 
     m_files = std::make_unique<TFileCommands>(m_doc, *this);
     m_files->siteChanged = [this] { showSite(); };
@@ -78,6 +87,8 @@ TfrmEditMain::TfrmEditMain(TEditorSettings &settings, const QString &workFolder,
     createToolBar();
     createContextMenu();
     connectInsertCommands();
+    connectArrangeCommands();
+    connectClipboardCommands();
     m_contents = new TfrmSiteContents(*this, m_settings);
     addDockWidget(Qt::LeftDockWidgetArea, m_contents);
     m_contents->placeAtStart();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ArrangeCommands.h"
+#include "ClipboardCommands.h"
 #include "EditDocument.h"
 #include "EditorSettings.h"
 #include "FileCommands.h"
@@ -39,6 +41,8 @@ public:
     TEditDocument &document() { return m_doc; }
     TFileCommands &files() { return *m_files; }
     TInsertCommands &inserter() { return *m_insert; }
+    TArrangeCommands &arranger() { return *m_arrange; }
+    TClipboardCommands &clipboard() { return *m_clipboard; }
     // What an element editor gets: the site, the page, this window and the project file.
     TEditorContext editorContext();
     TSurfaceController &controller() { return *m_controller; }
@@ -95,6 +99,14 @@ private:
     void createContextMenu();
     void connectInsertCommands();
     void updateInsertActions();
+    void connectArrangeCommands();
+    void connectClipboardCommands();
+    void updateClipboardActions();
+    void updateArrangeActions();
+    // The Edit menu holds either "&Lock" or "&Unlock" (with Ctrl+L), as the selection says.
+    void bindLockItem(bool unlock);
+    void alignDialog();
+    void sizeDialog();
     QAction *act(const char *name, const QString &caption, const QKeySequence &key = {},
                  bool available = false);
     void rebuildRecentMenu();
@@ -112,15 +124,19 @@ private:
     std::unique_ptr<TSurfaceController> m_controller;
     std::unique_ptr<TPageView> m_pageView;
     std::unique_ptr<TInsertCommands> m_insert;
+    std::unique_ptr<TArrangeCommands> m_arrange;
+    std::unique_ptr<TClipboardCommands> m_clipboard;
     TfrmSiteContents *m_contents = nullptr;
     QHash<QString, QAction *> m_actions;
     QList<QAction *> m_unbuilt; // commands that later work brings; kept disabled
     QLabel *m_panels[3] = {};
     QMenu *m_recentMenu = nullptr;
     QMenu *m_contextMenu = nullptr;
+    QMenu *m_editMenu = nullptr;
     QAction *m_lockItem = nullptr;
     QAction *m_contextLockItem = nullptr;
     QAction *m_contextEdit = nullptr;
+    QAction *m_contextPaste = nullptr;
     QAction *m_contextLink = nullptr;
     QAction *m_contextSize = nullptr;
     bool m_pageLoading = false;

@@ -38,12 +38,14 @@ void TfrmEditMain::createActions()
     connect(act("actFileNew", QStringLiteral("&New Site"), {}, true), &QAction::triggered, this,
             [this] { m_files->newSite(); });
     act("actFileTemplate", QStringLiteral("New Site from &Template..."));
-    connect(act("actFileLoad", QStringLiteral("&Open..."), QKeySequence(QStringLiteral("Ctrl+O")), true),
+    connect(act("actFileLoad", QStringLiteral("&Open..."), QKeySequence(QStringLiteral("Ctrl+O")),
+                true),
             &QAction::triggered, this, [this] { m_files->open(); });
-    connect(act("actFileSave", QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S")), true),
-            &QAction::triggered, this, [this] { m_files->save(); });
-    connect(act("actFileSaveAs", QStringLiteral("Save &As..."), {}, true), &QAction::triggered, this,
-            [this] { m_files->saveAs(); });
+    connect(
+        act("actFileSave", QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S")), true),
+        &QAction::triggered, this, [this] { m_files->save(); });
+    connect(act("actFileSaveAs", QStringLiteral("Save &As..."), {}, true), &QAction::triggered,
+            this, [this] { m_files->saveAs(); });
     act("actFileSaveAsBackup", QStringLiteral("Save as &Backup..."));
     act("actFileSaveAsTemplate", QStringLiteral("Save as Template..."));
     act("actPageImport", QStringLiteral("Quillmark V1.x File..."));
@@ -54,26 +56,28 @@ void TfrmEditMain::createActions()
     act("actFileEmailPage", QStringLiteral("Send Page by E&mail"));
     act("actFilePrint", QStringLiteral("&Print..."));
     act("actFilePageSetup", QStringLiteral("Page Set&up..."));
-    connect(act("actFileExit", QStringLiteral("&Exit"), {}, true), &QAction::triggered, this, [this] {
-        if (QWidget *top = window())
-            top->close();
-    });
+    connect(act("actFileExit", QStringLiteral("&Exit"), {}, true), &QAction::triggered, this,
+            [this] {
+                if (QWidget *top = window())
+                    top->close();
+            });
 
     // Edit
     connect(act("actUndo", QStringLiteral("&Undo"), QKeySequence(QStringLiteral("Ctrl+Z")), true),
             &QAction::triggered, this, &TfrmEditMain::undo);
     connect(act("actRedo", QStringLiteral("&Redo"), QKeySequence(QStringLiteral("Ctrl+Y")), true),
             &QAction::triggered, this, &TfrmEditMain::redo);
-    act("actCut", QStringLiteral("Cu&t"), QKeySequence(QStringLiteral("Ctrl+X")));
-    act("actCopy", QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C")));
-    act("actPaste", QStringLiteral("&Paste"), QKeySequence(QStringLiteral("Ctrl+V")));
+    act("actCut", QStringLiteral("Cu&t"), QKeySequence(QStringLiteral("Ctrl+X")), true);
+    act("actCopy", QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C")), true);
+    act("actPaste", QStringLiteral("&Paste"), QKeySequence(QStringLiteral("Ctrl+V")), true);
     act("actDelete", QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete));
-    connect(act("actSelectAll", QStringLiteral("Select All"), QKeySequence(QStringLiteral("Ctrl+A")), true),
+    connect(act("actSelectAll", QStringLiteral("Select All"),
+                QKeySequence(QStringLiteral("Ctrl+A")), true),
             &QAction::triggered, this, [this] { m_controller->selectAll(); });
-    act("actLock", QStringLiteral("&Lock"));
-    act("actUnlock", QStringLiteral("&Unlock"));
-    act("actLockAll", QStringLiteral("Lock &All"));
-    act("actUnlockAll", QStringLiteral("Unloc&k All"));
+    act("actLock", QStringLiteral("&Lock"), QKeySequence(QStringLiteral("Ctrl+L")), true);
+    act("actUnlock", QStringLiteral("&Unlock"), {}, true);
+    act("actLockAll", QStringLiteral("Lock &All"), {}, true);
+    act("actUnlockAll", QStringLiteral("Unloc&k All"), {}, true);
     QAction *grid = act("actShowGrid", QStringLiteral("Show &Grid"), {}, true);
     grid->setCheckable(true);
     connect(grid, &QAction::triggered, this, [this] {
@@ -95,8 +99,8 @@ void TfrmEditMain::createActions()
         m_settings.showGuide = checked;
         m_pageView->updateGuideBorder();
     });
-    connect(act("actGridPref", QStringLiteral("Grid &Preferences..."), {}, true), &QAction::triggered,
-            this, &TfrmEditMain::gridPreferences);
+    connect(act("actGridPref", QStringLiteral("Grid &Preferences..."), {}, true),
+            &QAction::triggered, this, &TfrmEditMain::gridPreferences);
 
     // Page
     act("actPageAdd", QStringLiteral("&Add New Page"));
@@ -153,27 +157,30 @@ void TfrmEditMain::createActions()
             &TfrmEditMain::editElement);
     act("actThumbnail", QStringLiteral("&Thumbnail"));
 
-    // Arrange
+    // Arrange (the stacking commands are the elements panel's; see wSiteContents)
     act("actBringToFront", QStringLiteral("Bring to &Front"));
     act("actSendToBack", QStringLiteral("Send to &Back"));
     act("actBringToAllFront", QStringLiteral("Bring to All Front"));
     act("actSendToAllBack", QStringLiteral("Send to All Back"));
-    act("actAlignLeft", QStringLiteral("&Left Align"));
-    act("actAlignRight", QStringLiteral("&Right Align"));
-    act("actAlignTop", QStringLiteral("&Top Align"));
-    act("actAlignBottom", QStringLiteral("B&ottom Align"));
-    act("actAlign", QStringLiteral("Align..."));
-    act("actGroup", QStringLiteral("&Group"));
-    act("actUnGroup", QStringLiteral("&UnGroup"));
-    act("actSize", QStringLiteral("Size..."));
+    act("actAlignLeft", QStringLiteral("&Left Align"), {}, true);
+    act("actAlignRight", QStringLiteral("&Right Align"), {}, true);
+    act("actAlignTop", QStringLiteral("&Top Align"), {}, true);
+    act("actAlignBottom", QStringLiteral("B&ottom Align"), {}, true);
+    act("actAlign", QStringLiteral("Align..."), {}, true);
+    act("actGroup", QStringLiteral("&Group"), {}, true);
+    act("actUnGroup", QStringLiteral("&UnGroup"), {}, true);
+    act("actSize", QStringLiteral("Size..."), {}, true);
 
     // Help
     act("actContent", QStringLiteral("&Quillmark Help"), QKeySequence(Qt::Key_F1));
     act("actHomePage", QStringLiteral("Quillmark &Home Page"));
-    connect(act("actAbout", QStringLiteral("&About..."), {}, true), &QAction::triggered, this, [this] {
-        QMessageBox::about(this, QStringLiteral("Quillmark V2"),
-                           QStringLiteral("Quillmark V2\nA web site builder for people who do not write HTML."));
-    });
+    connect(act("actAbout", QStringLiteral("&About..."), {}, true), &QAction::triggered, this,
+            [this] {
+                QMessageBox::about(
+                    this, QStringLiteral("Quillmark V2"),
+                    QStringLiteral(
+                        "Quillmark V2\nA web site builder for people who do not write HTML."));
+            });
 }
 
 void TfrmEditMain::createMenus()
@@ -194,17 +201,22 @@ void TfrmEditMain::createMenus()
     add(file, {"actFileSave", "actFileSaveAs", "actFileSaveAsBackup", "actFileSaveAsTemplate", ""});
     QMenu *import = file->addMenu(QStringLiteral("&Import"));
     import->addAction(action(QStringLiteral("actPageImport")));
-    add(file, {"actFileExport", "", "actFilePreview", "actFilePublish", "", "actFileEmailPage", "",
-               "actFilePrint", "actFilePageSetup", "", "actFileExit"});
+    add(file,
+        {"actFileExport", "", "actFilePreview", "actFilePublish", "", "actFileEmailPage", "",
+         "actFilePrint", "actFilePageSetup", "", "actFileExit"});
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
-    add(edit, {"actUndo", "actRedo", "", "actCut", "actCopy", "actPaste", "actDelete", "actSelectAll", ""});
+    add(edit,
+        {"actUndo", "actRedo", "", "actCut", "actCopy", "actPaste", "actDelete", "actSelectAll",
+         ""});
+    m_editMenu = edit;
     m_lockItem = action(QStringLiteral("actLock"));
     edit->addAction(m_lockItem);
     add(edit, {"actLockAll", "actUnlockAll", "", "actShowGrid", "actSnapToGrid", "actGuideBorder"});
     QAction *settings = edit->addAction(QStringLiteral("Settings..."));
     settings->setObjectName(QStringLiteral("mGridPref"));
-    connect(settings, &QAction::triggered, action(QStringLiteral("actGridPref")), &QAction::trigger);
+    connect(settings, &QAction::triggered, action(QStringLiteral("actGridPref")),
+            &QAction::trigger);
 
     QMenu *page = bar->addMenu(QStringLiteral("&Page"));
     page->setObjectName(QStringLiteral("mPage"));
@@ -218,22 +230,26 @@ void TfrmEditMain::createMenus()
     add(shape, {"actInsertRect", "actInsertRoundRect", "actInsertEllipse"});
     add(insert, {"actInsertNavBar", "actInsertHR", "", "actInsertTable"});
     QMenu *form = insert->addMenu(QStringLiteral("&Form"));
-    add(form, {"actForm", "", "actFormOneLine", "actFormMultiLine", "actFormCheckBox",
-               "actFormRadioButton", "actFormDropMenu", "actFormPushButton", "actFormImageButton",
-               "actFormHiddenField", "", "mFormExample"});
+    add(form,
+        {"actForm", "", "actFormOneLine", "actFormMultiLine", "actFormCheckBox",
+         "actFormRadioButton", "actFormDropMenu", "actFormPushButton", "actFormImageButton",
+         "actFormHiddenField", "", "mFormExample"});
     QMenu *object = insert->addMenu(QStringLiteral("&Object"));
-    add(object, {"actInsertAudio", "", "actInsertWinVideo", "actInsertRealVideo", "actInsertQuickTime",
-                 "", "actInsertPublishFile"});
+    add(object,
+        {"actInsertAudio", "", "actInsertWinVideo", "actInsertRealVideo", "actInsertQuickTime", "",
+         "actInsertPublishFile"});
     insert->addSeparator();
-    add(insert, {"actInsertMarquee", "actInsertFlash", "actInsertSlideShow", "actInsertRollover",
-                 "actInsertJavaScript", "actInsertScript", "actInsertIFrame", "", "actInsertBookmark"});
+    add(insert,
+        {"actInsertMarquee", "actInsertFlash", "actInsertSlideShow", "actInsertRollover",
+         "actInsertJavaScript", "actInsertScript", "actInsertIFrame", "", "actInsertBookmark"});
 
     QMenu *format = bar->addMenu(QStringLiteral("For&mat"));
     add(format, {"actCssStyle", "actColorsBorders", "", "actProperty", "actPageProperty"});
     QMenu *arrange = bar->addMenu(QStringLiteral("&Arrange"));
-    add(arrange, {"actBringToFront", "actSendToBack", "actBringToAllFront", "actSendToAllBack", "",
-                  "actAlignLeft", "actAlignRight", "actAlignTop", "actAlignBottom", "actAlign", "",
-                  "actGroup", "actUnGroup", "actSize"});
+    add(arrange,
+        {"actBringToFront", "actSendToBack", "actBringToAllFront", "actSendToAllBack", "",
+         "actAlignLeft", "actAlignRight", "actAlignTop", "actAlignBottom", "actAlign", "",
+         "actGroup", "actUnGroup", "actSize"});
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     add(help, {"actContent", "", "actHomePage", "actAbout"});
 }
@@ -249,7 +265,8 @@ void TfrmEditMain::createToolBar()
         button->setDefaultAction(action(QString::fromLatin1(name)));
         if (!text.isEmpty())
             button->setText(text);
-        button->setToolButtonStyle(withText ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        button->setToolButtonStyle(withText ? Qt::ToolButtonTextBesideIcon
+                                            : Qt::ToolButtonIconOnly);
         button->setToolTip(button->text().remove(QLatin1Char('&')).trimmed());
         if (menu) {
             button->setMenu(menu);
@@ -266,11 +283,13 @@ void TfrmEditMain::createToolBar()
     bar->addSeparator();
     add("actToolText", QString());
     auto *shapes = new QMenu(this);
-    shapes->addActions({action(QStringLiteral("actInsertRect")), action(QStringLiteral("actInsertRoundRect")),
+    shapes->addActions({action(QStringLiteral("actInsertRect")),
+                        action(QStringLiteral("actInsertRoundRect")),
                         action(QStringLiteral("actInsertEllipse"))});
     add("actToolShape", QString(), false, shapes);
     auto *images = new QMenu(this);
-    images->addActions({action(QStringLiteral("actInsertImage")), action(QStringLiteral("actInsertLibrary"))});
+    images->addActions(
+        {action(QStringLiteral("actInsertImage")), action(QStringLiteral("actInsertLibrary"))});
     images->addSeparator();
     images->addAction(action(QStringLiteral("actInsertArtText")));
     add("actToolImage", QString(), false, images);
@@ -287,19 +306,31 @@ void TfrmEditMain::createContextMenu()
 {
     m_contextMenu = new QMenu(this);
     m_contextMenu->setObjectName(QStringLiteral("ContextPopUpMenu"));
-    for (const char *n : {"actCut", "actCopy", "actPaste", "actDelete"})
-        m_contextMenu->addAction(action(QString::fromLatin1(n)));
+    m_contextMenu->addAction(action(QStringLiteral("actCut")));
+    m_contextMenu->addAction(action(QStringLiteral("actCopy")));
+    // The menu's own Paste puts one copied element where the menu was opened.
+    m_contextPaste = m_contextMenu->addAction(action(QStringLiteral("actPaste"))->text());
+    m_contextPaste->setObjectName(QStringLiteral("mContextPaste"));
+    connect(m_contextPaste, &QAction::triggered, this, [this] { m_clipboard->paste(true); });
+    m_contextMenu->addAction(action(QStringLiteral("actDelete")));
     m_contextLockItem = m_contextMenu->addAction(QStringLiteral("&Lock"));
     m_contextLockItem->setObjectName(QStringLiteral("mContextLock"));
-    connect(m_contextLockItem, &QAction::triggered, this, [this] { runCommand(Lock); });
+    // The item locks or unlocks as its caption says (set when the menu opens).
+    connect(m_contextLockItem, &QAction::triggered, this, [this] {
+        m_arrange->lock(m_contextLockItem->text() != QLatin1String("&Unlock"));
+        updateActions();
+    });
     QMenu *align = m_contextMenu->addMenu(QStringLiteral("Align"));
-    for (const char *n : {"actAlignLeft", "actAlignRight", "actAlignTop", "actAlignBottom", "actAlign"})
+    for (const char *n :
+         {"actAlignLeft", "actAlignRight", "actAlignTop", "actAlignBottom", "actAlign"})
         align->addAction(action(QString::fromLatin1(n)));
     QMenu *layer = m_contextMenu->addMenu(QStringLiteral("Layer"));
-    for (const char *n : {"actBringToFront", "actSendToBack", "actBringToAllFront", "actSendToAllBack"})
+    for (const char *n :
+         {"actBringToFront", "actSendToBack", "actBringToAllFront", "actSendToAllBack"})
         layer->addAction(action(QString::fromLatin1(n)));
     m_contextSize = m_contextMenu->addAction(action(QStringLiteral("actSize"))->text());
-    m_contextSize->setEnabled(false);
+    connect(m_contextSize, &QAction::triggered, action(QStringLiteral("actSize")),
+            &QAction::trigger);
     m_contextLink = m_contextMenu->addAction(action(QStringLiteral("actHyperLink"))->text());
     m_contextLink->setEnabled(false);
     m_contextMenu->addAction(action(QStringLiteral("actThumbnail")));
@@ -314,8 +345,7 @@ void TfrmEditMain::prepareContextMenu()
 {
     const TContextMenuState s = PrepareContextMenu(m_controller->selection());
     m_contextLockItem->setText(s.lockCaption);
-    // Locking comes with the arrange commands; until then the item stays disabled.
-    m_contextLockItem->setEnabled(false);
+    m_contextLockItem->setEnabled(s.lockEnabled);
     m_contextSize->setVisible(s.showSize);
     m_contextLink->setVisible(s.showLink);
     m_contextEdit->setVisible(!s.editCaption.isEmpty());
@@ -343,11 +373,8 @@ void TfrmEditMain::updateActions()
     action(QStringLiteral("actFilePublish"))->setEnabled(site);
     action(QStringLiteral("actSelectAll"))->setEnabled(site);
     action(QStringLiteral("actEditComponent"))->setEnabled(!m_controller->selection().isEmpty());
-    // The Edit menu's lock item follows the selection: Unlock when every selected element is
-    // locked. Locking itself comes with the arrange commands.
-    const TSurfaceSelection &sel = m_controller->selection();
-    m_lockItem->setText(sel.allLocked() ? QStringLiteral("&Unlock") : QStringLiteral("&Lock"));
-    m_contextLockItem->setEnabled(false);
+    updateArrangeActions();
+    updateClipboardActions();
     updateInsertActions();
     if (m_contents)
         m_contents->updateActions();
