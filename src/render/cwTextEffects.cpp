@@ -114,10 +114,15 @@ TMask spray(const TMask &m, int distance)
 {
     TMask out(m.w, m.h);
     TRandom rnd(0x5EED1234u);
-    for (int y = 0; y < m.h; ++y)
-        for (int x = 0; x < m.w; ++x)
-            out.a[size_t(y) * m.w + x]
-                = m.at(x + rnd.range(-distance, distance), y + rnd.range(-distance, distance));
+    for (int y = 0; y < m.h; ++y) {
+        for (int x = 0; x < m.w; ++x) {
+            // One order of drawing on every compiler (the vertical offset first), so that a text
+            // sprays the same whoever built the program.
+            const int dy = rnd.range(-distance, distance);
+            const int dx = rnd.range(-distance, distance);
+            out.a[size_t(y) * m.w + x] = m.at(x + dx, y + dy);
+        }
+    }
     return out;
 }
 
