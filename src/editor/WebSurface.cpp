@@ -242,6 +242,21 @@ namespace {
 constexpr int kMaxInFlight = 3;
 } // namespace
 
+// The scroll and size figures the view script answers with (the first six values of a batch's
+// or a metrics call's answer); false when the answer is too short.
+static bool ReadMetrics(const QVariantList &m, TSurfaceMetrics &x)
+{
+    if (m.size() < 6)
+        return false;
+    x.scrollX = m[0].toInt();
+    x.scrollY = m[1].toInt();
+    x.clientWidth = m[2].toInt();
+    x.clientHeight = m[3].toInt();
+    x.scrollWidth = m[4].toInt();
+    x.scrollHeight = m[5].toInt();
+    return true;
+}
+
 void TWebSurface::flush()
 {
     if (!m_ready || m_inFlight >= kMaxInFlight || m_pending.isEmpty())
@@ -261,16 +276,9 @@ void TWebSurface::flush()
                               if (generation != m_generation)
                                   return;
                               const QVariantList m = result.toList();
-                              if (m.size() >= 6) {
-                                  TSurfaceMetrics x;
-                                  x.scrollX = m[0].toInt();
-                                  x.scrollY = m[1].toInt();
-                                  x.clientWidth = m[2].toInt();
-                                  x.clientHeight = m[3].toInt();
-                                  x.scrollWidth = m[4].toInt();
-                                  x.scrollHeight = m[5].toInt();
+                              TSurfaceMetrics x;
+                              if (ReadMetrics(m, x))
                                   m_view.setMetrics(x);
-                              }
                               if (m.size() >= 7)
                                   m_appliedAt = m[6].toDouble();
                               m_inFlight = std::max(0, m_inFlight - 1);
@@ -295,16 +303,9 @@ void TWebSurface::refreshMetrics()
                           [this, generation = m_generation](const QVariant &result) {
                               if (generation != m_generation)
                                   return;
-                              const QVariantList m = result.toList();
-                              if (m.size() < 6)
+                              TSurfaceMetrics x;
+                              if (!ReadMetrics(result.toList(), x))
                                   return;
-                              TSurfaceMetrics x = m_view.metrics();
-                              x.scrollX = m[0].toInt();
-                              x.scrollY = m[1].toInt();
-                              x.clientWidth = m[2].toInt();
-                              x.clientHeight = m[3].toInt();
-                              x.scrollWidth = m[4].toInt();
-                              x.scrollHeight = m[5].toInt();
                               m_view.setMetrics(x);
                               emit metricsChanged();
                           });

@@ -113,9 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString path = g_world->project + QStringLiteral("/site.wss");
     {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size)
+            || !file.flush()) {
+            std::fprintf(stderr, "fuzz-loader: cannot write the input file\n");
             std::abort();
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
+        }
     }
     {
         TXMLWebSite site;
