@@ -168,6 +168,10 @@ TIndexedPicture IndexPicture(const QImage &source, std::optional<QRgb> key, bool
     colors.reserve(histogram.size());
     for (auto it = histogram.constBegin(); it != histogram.constEnd(); ++it)
         colors.push_back({it.key(), it.value()});
+    // The hash's order changes from process to process; the palette must not, so that the same
+    // drawing gives the same file in every run.
+    std::sort(colors.begin(), colors.end(),
+              [](const TColorCount &a, const TColorCount &b) { return a.rgb < b.rgb; });
     const int wanted = key ? 255 : 256;
     std::vector<TBox> boxes = medianCut(colors, wanted);
 

@@ -19,7 +19,7 @@ namespace {
 const QString kChromium = QStringLiteral("/usr/bin/chromium");
 
 // Elements written in a box of their own size.
-bool HasSizedBox(const TXMLWebComponent &element)
+inline bool HasSizedBox(const TXMLWebComponent &element)
 {
     switch (element.GetInt("type")) {
     case 2: case 3: case 4: case 6: case 7: case 9: case 10: case 11: case 13: case 15:
