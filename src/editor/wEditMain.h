@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -18,6 +19,7 @@
 class QLabel;
 class QMenu;
 class TPageView;
+class TfrmSiteCheck;
 class TfrmSiteContents;
 class TWebSurface;
 
@@ -69,6 +71,10 @@ public:
     void editElement();
     // "Pu&blish...": the Publish dialog on the open site, modal, with its publish run.
     void publishSite();
+    // "Chec&k Site...": the site check in a tool window beside the editor.
+    void checkSite();
+    // Shows the page and selects the element a finding names.
+    void showFinding(const QString &pageId, const QString &elementId);
 
     // TSurfaceHost
     void setStatusText(int panel, const QString &text) override;
@@ -131,6 +137,7 @@ private:
     QList<QAction *> m_unbuilt; // commands that later work brings; kept disabled
     QLabel *m_panels[3] = {};
     QMenu *m_recentMenu = nullptr;
+    QPointer<TfrmSiteCheck> m_checkWindow;
     QMenu *m_contextMenu = nullptr;
     QMenu *m_editMenu = nullptr;
     QAction *m_lockItem = nullptr;

@@ -53,6 +53,8 @@ void TfrmEditMain::createActions()
     act("actFilePreview", QStringLiteral("Pre&view in Browser"), QKeySequence(Qt::Key_F5));
     connect(act("actFilePublish", QStringLiteral("Pu&blish..."), QKeySequence(Qt::Key_F4), true),
             &QAction::triggered, this, &TfrmEditMain::publishSite);
+    connect(act("actFileCheck", QStringLiteral("Chec&k Site..."), {}, true), &QAction::triggered,
+            this, &TfrmEditMain::checkSite);
     act("actFileEmailPage", QStringLiteral("Send Page by E&mail"));
     act("actFilePrint", QStringLiteral("&Print..."));
     act("actFilePageSetup", QStringLiteral("Page Set&up..."));
@@ -202,7 +204,7 @@ void TfrmEditMain::createMenus()
     QMenu *import = file->addMenu(QStringLiteral("&Import"));
     import->addAction(action(QStringLiteral("actPageImport")));
     add(file,
-        {"actFileExport", "", "actFilePreview", "actFilePublish", "", "actFileEmailPage", "",
+        {"actFileExport", "", "actFilePreview", "actFileCheck", "actFilePublish", "", "actFileEmailPage", "",
          "actFilePrint", "actFilePageSetup", "", "actFileExit"});
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
@@ -371,6 +373,7 @@ void TfrmEditMain::updateActions()
     action(QStringLiteral("actFileSave"))->setEnabled(site);
     action(QStringLiteral("actFileSaveAs"))->setEnabled(site);
     action(QStringLiteral("actFilePublish"))->setEnabled(site);
+    action(QStringLiteral("actFileCheck"))->setEnabled(site);
     action(QStringLiteral("actSelectAll"))->setEnabled(site);
     action(QStringLiteral("actEditComponent"))->setEnabled(!m_controller->selection().isEmpty());
     updateArrangeActions();

@@ -1,13 +1,18 @@
-// "Pu&blish...": the open site handed to the "Publish" dialog, which runs the publication.
+// "Pu&blish...": the open site handed to the "Publish" dialog, which runs the publication,
+// after the site check when the user keeps it on; "Chec&k Site..." shows the check alone.
 #include "EditDocument.h"
+#include "EditingView.h"
 #include "SurfaceController.h"
+#include "SurfaceOps.h"
 #include "cwFtpSiteInfo.h"
 #include "cwPasswordStore.h"
 #include "cwSitePublishSource.h"
 #include "dwWebSite.h"
+#include "gwConfig.h"
 #include "gwFolders.h"
 #include "wEditMain.h"
 #include "wPublish.h"
+#include "wSiteCheck.h"
 #include "wSiteContents.h"
 
 #include <QFile>
@@ -32,7 +37,52 @@ void FetchProfilePasswords()
         PasswordStore().prefetch(keys);
 }
 
+const QString kPublishSection = QStringLiteral("Publish");
+const QString kCheckFirstKey = QStringLiteral("CheckBeforePublish");
+
+QList<TCheckFinding> RunCheck(const TXMLWebSite &site)
+{
+    TCheckOptions options;
+    options.componentFolder = ComponentFolder();
+    return CheckSite(site, options);
+}
+
 } // namespace
+
+void TfrmEditMain::checkSite()
+{
+    if (!m_doc.site())
+        return;
+    if (!m_checkWindow) {
+        m_checkWindow = new TfrmSiteCheck(TfrmSiteCheck::cmReview, this);
+        m_checkWindow->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_checkWindow, &TfrmSiteCheck::findingChosen, this, &TfrmEditMain::showFinding);
+        connect(m_checkWindow, &TfrmSiteCheck::checkAgain, this, &TfrmEditMain::checkSite);
+    }
+    m_checkWindow->setFindings(RunCheck(*m_doc.site()));
+    m_checkWindow->show();
+    m_checkWindow->raise();
+    m_checkWindow->activateWindow();
+}
+
+void TfrmEditMain::showFinding(const QString &pageId, const QString &elementId)
+{
+    TXMLWebSite *site = m_doc.site();
+    TXMLWebPage *page = site ? site->PageById(pageId) : nullptr;
+    if (!page)
+        return; // the page went away since the check ran
+    m_controller->cancelGesture();
+    if (page != m_doc.page()) {
+        m_doc.setPage(page);
+        loadPageView();
+    }
+    if (elementId.isEmpty() || !m_controller->view().item(elementId))
+        return;
+    m_controller->clearSelection();
+    m_controller->selectOverlay(elementId);
+    m_controller->view().send(SurfaceOp::ScrollTo(elementId));
+    selectionChanged();
+}
 
 void TfrmEditMain::publishSite()
 {
@@ -46,6 +96,20 @@ void TfrmEditMain::publishSite()
     if (!site)
         return;
     m_controller->cancelGesture();
+    if (ConfigIni().ReadBool(kPublishSection, kCheckFirstKey, true)) {
+        const QList<TCheckFinding> findings = RunCheck(*site);
+        if (CheckStopsPublish(findings)) {
+            TfrmSiteCheck question(TfrmSiteCheck::cmBeforePublish, this);
+            question.setFindings(findings);
+            const bool goOn = question.exec() == QDialog::Accepted;
+            if (!question.checkBeforePublish()) {
+                ConfigIni().WriteBool(kPublishSection, kCheckFirstKey, false);
+                ConfigIni().Save();
+            }
+            if (!goOn)
+                return;
+        }
+    }
     TSitePublishPages pages(*site);
     TSitePublishSource source(*site);
     TfrmPublish dialog(&pages, &source, m_doc.currentFile(), this);
