@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
 
@@ -102,6 +103,23 @@ private slots:
         }
         QVERIFY(categories >= 5);
         QVERIFY(styles >= 24);
+    }
+
+    // The user guide's pages and style sheet, and every page they link to, are there.
+    void userGuideLinksResolve()
+    {
+        const QDir help(kData + QStringLiteral("/help"));
+        QVERIFY(help.exists(QStringLiteral("index.html")));
+        static const QRegularExpression link(QStringLiteral("(?:href|src)=\"([^\"#:]+)\""));
+        for (const QString &name : help.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+            QFile page(help.filePath(name));
+            QVERIFY(page.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(page.readAll());
+            for (auto it = link.globalMatch(text); it.hasNext();) {
+                const QString target = it.next().captured(1);
+                QVERIFY2(help.exists(target), qPrintable(name + " -> " + target));
+            }
+        }
     }
 };
 
