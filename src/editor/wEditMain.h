@@ -75,6 +75,9 @@ public:
     void checkSite();
     // Shows the page and selects the element a finding names.
     void showFinding(const QString &pageId, const QString &elementId);
+    // Help: the user guide in the user's browser, and the About box.
+    void showHelp();
+    void showAbout();
 
     // TSurfaceHost
     void setStatusText(int panel, const QString &text) override;

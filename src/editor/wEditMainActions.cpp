@@ -174,15 +174,11 @@ void TfrmEditMain::createActions()
     act("actSize", QStringLiteral("Size..."), {}, true);
 
     // Help
-    act("actContent", QStringLiteral("&Quillmark Help"), QKeySequence(Qt::Key_F1));
+    connect(act("actContent", QStringLiteral("&Quillmark Help"), QKeySequence(Qt::Key_F1), true),
+            &QAction::triggered, this, &TfrmEditMain::showHelp);
     act("actHomePage", QStringLiteral("Quillmark &Home Page"));
     connect(act("actAbout", QStringLiteral("&About..."), {}, true), &QAction::triggered, this,
-            [this] {
-                QMessageBox::about(
-                    this, QStringLiteral("Quillmark V2"),
-                    QStringLiteral(
-                        "Quillmark V2\nA web site builder for people who do not write HTML."));
-            });
+            &TfrmEditMain::showAbout);
 }
 
 void TfrmEditMain::createMenus()

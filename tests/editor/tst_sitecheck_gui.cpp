@@ -1,11 +1,13 @@
 // The site check in the editor, on the real surface: a double click on a finding shows the
 // finding's page and selects its element; a publish of a site with errors asks first, and
-// "Cancel" there publishes nothing.
+// "Cancel" there publishes nothing. Help opens the shipped user guide in the browser.
 #include "SurfaceProbe.h"
 
 #include "WebSurface.h"
 #include "dwWebSite.h"
 #include "gwConfig.h"
+#include "gwDesktop.h"
+#include "gwFolders.h"
 #include "gwRenderServices.h"
 #include "wEditMain.h"
 #include "wSiteCheck.h"
@@ -15,6 +17,30 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+
+namespace {
+
+// Records what would have been opened in the browser.
+class TRecordingDesktop : public TDesktopServices
+{
+public:
+    explicit TRecordingDesktop(QStringList &opened)
+        : m_opened(opened)
+    {
+    }
+    bool BrowseForFolder(const QString &, const QString &, QString &) override { return false; }
+    bool OpenInBrowser(const QString &target) override
+    {
+        m_opened << target;
+        return true;
+    }
+    bool ShowHintDialog(const QString &, bool &) override { return false; }
+
+private:
+    QStringList &m_opened;
+};
+
+} // namespace
 
 class TestSiteCheckGui : public QObject
 {
@@ -88,6 +114,17 @@ private slots:
         QCOMPARE(m_window->document().page()->Name(), QStringLiteral("news"));
         QVERIFY(m_window->controller().selection().isSelected(m_brokenId));
         window->close();
+    }
+
+    void helpOpensTheGuide()
+    {
+        QStringList opened;
+        auto previous = SetDesktopServices(std::make_unique<TRecordingDesktop>(opened));
+        m_window->action(QStringLiteral("actContent"))->trigger();
+        SetDesktopServices(std::move(previous));
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(opened.first().endsWith(QLatin1String("help/index.html")));
+        QVERIFY(QFileInfo::exists(opened.first()));
     }
 
     void publishAsksFirst()
