@@ -75,6 +75,9 @@ public:
     void checkSite();
     // Shows the page and selects the element a finding names.
     void showFinding(const QString &pageId, const QString &elementId);
+    // "Export to &Html..." and "Pre&view in Browser".
+    void exportSite();
+    void previewInBrowser();
     // Help: the user guide in the user's browser, and the About box.
     void showHelp();
     void showAbout();

@@ -49,8 +49,11 @@ void TfrmEditMain::createActions()
     act("actFileSaveAsBackup", QStringLiteral("Save as &Backup..."));
     act("actFileSaveAsTemplate", QStringLiteral("Save as Template..."));
     act("actPageImport", QStringLiteral("Quillmark V1.x File..."));
-    act("actFileExport", QStringLiteral("Export to &Html..."));
-    act("actFilePreview", QStringLiteral("Pre&view in Browser"), QKeySequence(Qt::Key_F5));
+    connect(act("actFileExport", QStringLiteral("Export to &Html..."), {}, true),
+            &QAction::triggered, this, &TfrmEditMain::exportSite);
+    connect(act("actFilePreview", QStringLiteral("Pre&view in Browser"), QKeySequence(Qt::Key_F5),
+                true),
+            &QAction::triggered, this, &TfrmEditMain::previewInBrowser);
     connect(act("actFilePublish", QStringLiteral("Pu&blish..."), QKeySequence(Qt::Key_F4), true),
             &QAction::triggered, this, &TfrmEditMain::publishSite);
     connect(act("actFileCheck", QStringLiteral("Chec&k Site..."), {}, true), &QAction::triggered,
@@ -370,6 +373,8 @@ void TfrmEditMain::updateActions()
     action(QStringLiteral("actFileSaveAs"))->setEnabled(site);
     action(QStringLiteral("actFilePublish"))->setEnabled(site);
     action(QStringLiteral("actFileCheck"))->setEnabled(site);
+    action(QStringLiteral("actFileExport"))->setEnabled(site);
+    action(QStringLiteral("actFilePreview"))->setEnabled(site && m_doc.page());
     action(QStringLiteral("actSelectAll"))->setEnabled(site);
     action(QStringLiteral("actEditComponent"))->setEnabled(!m_controller->selection().isEmpty());
     updateArrangeActions();

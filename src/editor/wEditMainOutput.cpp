@@ -1,0 +1,159 @@
+// "Export to &Html...": the whole site with its files into a folder the user picks, with the
+// pages counted in a progress window and a report at the end. "Pre&view in Browser": every
+// page in preview mode into the user's Preview folder, the current one opened in the browser.
+#include "EditDocument.h"
+#include "SurfaceController.h"
+#include "cwExportSite.h"
+#include "cwPublishRun.h"
+#include "cwSiteCheck.h"
+#include "dwWebSite.h"
+#include "gwConfig.h"
+#include "gwDesktop.h"
+#include "gwErrors.h"
+#include "gwFolders.h"
+#include "wEditMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QProgressDialog>
+
+namespace {
+
+// The run's settings with the editor's own work folder, where the pictures are drawn.
+TPublishRun EditorRun(const QString &workFolder)
+{
+    TPublishRun run;
+    run.settings = TPublishSettings::FromConfig();
+    if (!workFolder.isEmpty())
+        run.settings.workFolder = workFolder;
+    return run;
+}
+
+// Up to `most` lines of a list, then how many more there are.
+QString Listed(const QStringList &items, int most = 12)
+{
+    QString text = items.mid(0, most).join(QLatin1Char('\n'));
+    if (items.size() > most)
+        text += QStringLiteral("\n... and %1 more").arg(items.size() - most);
+    return text;
+}
+
+} // namespace
+
+void TfrmEditMain::exportSite()
+{
+    TXMLWebSite *site = m_doc.site();
+    if (!site)
+        return;
+    m_controller->cancelGesture();
+    QString folder;
+    if (!DesktopServices().BrowseForFolder(QStringLiteral("Select Export Folder"),
+                                           Config().ExportPath, folder)
+        || folder.isEmpty())
+        return;
+    Config().ExportPath = folder;
+    const QString root = QDir(folder).absolutePath() + QLatin1Char('/');
+    if (!QDir().mkpath(root)) {
+        QMessageBox::critical(this, QStringLiteral("Export to Html"),
+                              QStringLiteral("The folder %1 cannot be made.").arg(root));
+        return;
+    }
+
+    TPublishRun run = EditorRun(m_work);
+    TPublishRunScope scope(run);
+    QProgressDialog progress(QStringLiteral("Writing the pages..."), QString(), 0,
+                             site->PageCount(), this);
+    progress.setWindowTitle(QStringLiteral("Export to Html"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    TExportFileList files;
+    TExportReport report;
+    try {
+        report = ExportSite(*site, root, run.settings.subDir, files, true, run.settings.dlSubDir,
+                            [&](int done, int total, const QString &file) {
+                                progress.setMaximum(total);
+                                progress.setValue(done);
+                                progress.setLabelText(QStringLiteral("Written: %1").arg(file));
+                            });
+    } catch (const EQuillError &error) {
+        progress.close();
+        QMessageBox::critical(
+            this, QStringLiteral("Export to Html"),
+            QStringLiteral("The site could not be written to %1.\n%2").arg(root, error.message()));
+        return;
+    }
+    if (CurrentPublishRun().activeContent && run.settings.enableIEAcFix) {
+        const QString script
+            = run.settings.componentFolder + QLatin1String("JavaScripts/ac_activex.js");
+        const QString problem = CopyExportFile(script, root + QLatin1String("ac_activex.js"));
+        if (problem.isEmpty())
+            ++report.copied;
+        else if (problem == QLatin1String("missing"))
+            report.missing.append(script);
+        else
+            report.failed.append(script + QLatin1String(": ") + problem);
+    }
+    progress.close();
+    // Files that are gone are not copied and so never reach the export's own list: the site
+    // check names them.
+    for (const TCheckFinding &finding : CheckSite(*site))
+        if (finding.code == QLatin1String("missing-file") && !report.missing.contains(finding.path))
+            report.missing.append(finding.path);
+
+    QString text = QStringLiteral("%1 pages written to %2\n%3 files copied.")
+                       .arg(report.pages.size())
+                       .arg(root)
+                       .arg(report.copied);
+    if (!report.missing.isEmpty())
+        text += QStringLiteral("\n\nThese files are missing, so the pages refer to nothing:\n")
+            + Listed(report.missing);
+    if (!report.failed.isEmpty())
+        text += QStringLiteral("\n\nThese files could not be copied:\n") + Listed(report.failed);
+    if (!report.unmade.isEmpty())
+        text += QStringLiteral("\n\nThese pictures could not be drawn (a placeholder stands in "
+                               "their place):\n")
+            + Listed(report.unmade);
+    if (!report.renamed.isEmpty())
+        text += QStringLiteral("\n\nPages written under another file name:\n")
+            + Listed(report.renamed);
+    const bool clean
+        = report.missing.isEmpty() && report.failed.isEmpty() && report.unmade.isEmpty();
+    QMessageBox box(clean ? QMessageBox::Information : QMessageBox::Warning,
+                    QStringLiteral("Export to Html"), text, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("msgExportReport"));
+    box.exec();
+}
+
+void TfrmEditMain::previewInBrowser()
+{
+    TXMLWebSite *site = m_doc.site();
+    TXMLWebPage *page = m_doc.page();
+    if (!site || !page)
+        return;
+    m_controller->cancelGesture();
+    QString target;
+    {
+        TPublishRun run = EditorRun(m_work);
+        TPublishRunScope scope(run);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            const QString folder = PreviewFolder();
+            QDir().mkpath(folder);
+            PreviewSite(*site, folder);
+            target = folder + PageOutputName(*page);
+        } catch (const EQuillError &error) {
+            QApplication::restoreOverrideCursor();
+            QMessageBox::critical(
+                this, QStringLiteral("Preview in Browser"),
+                QStringLiteral("The preview could not be written.\n%1").arg(error.message()));
+            return;
+        }
+        QApplication::restoreOverrideCursor();
+    }
+    if (!DesktopServices().OpenInBrowser(target))
+        QMessageBox::warning(this, QStringLiteral("Preview in Browser"),
+                             QStringLiteral("No web browser could be started. The preview is "
+                                            "at %1")
+                                 .arg(target));
+}

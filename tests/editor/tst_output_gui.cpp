@@ -1,0 +1,140 @@
+// Export to Html and Preview in Browser from the editor, with the real writers: the export goes
+// into the folder picked, counts its pages and names the missing file in its report; the
+// preview writes every page into the Preview folder and opens the current one.
+#include "SurfaceProbe.h"
+
+#include "WebSurface.h"
+#include "dwWebSite.h"
+#include "gwConfig.h"
+#include "gwDesktop.h"
+#include "gwFolders.h"
+#include "gwRenderServices.h"
+#include "wEditMain.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Picks a fixed folder and records what would have been opened in the browser.
+class TRecordingDesktop : public TDesktopServices
+{
+public:
+    TRecordingDesktop(QString folder, QStringList &opened)
+        : m_folder(folder)
+        , m_opened(opened)
+    {
+    }
+    bool BrowseForFolder(const QString &, const QString &, QString &folder) override
+    {
+        folder = m_folder;
+        return true;
+    }
+    bool OpenInBrowser(const QString &target) override
+    {
+        m_opened << target;
+        return true;
+    }
+    bool ShowHintDialog(const QString &, bool &) override { return false; }
+
+private:
+    QString m_folder;
+    QStringList &m_opened;
+};
+
+} // namespace
+
+class TestOutputGui : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    TEditorSettings m_settings;
+    std::unique_ptr<TfrmEditMain> m_window;
+
+private slots:
+    void initTestCase()
+    {
+        const QString work = PrepareTestHome(m_dir);
+        InstallRenderServices();
+        TXMLWebSite site;
+        site.NewSite();
+        for (const char *name : {"index", "news"}) {
+            std::unique_ptr<TXMLWebPage> page = site.NewPage();
+            page->SetName(QString::fromLatin1(name));
+            site.AddPage(std::move(page));
+        }
+        std::unique_ptr<TXMLWebComponent> oval = site.Pages(0)->NewComponent(ctEllipse);
+        oval->SetWidth(80);
+        oval->SetHeight(50);
+        oval->SetAttr("fillstyle", "5");
+        site.Pages(0)->AddComponent(std::move(oval));
+        std::unique_ptr<TXMLWebComponent> picture = site.Pages(1)->NewComponent(ctImage);
+        picture->SetWidth(40);
+        picture->SetHeight(40);
+        picture->SetAttr("src", m_dir.filePath("gone.png"));
+        picture->SetAttr("previewfile", m_dir.filePath("gone.png"));
+        site.Pages(1)->AddComponent(std::move(picture));
+        const QString project = m_dir.filePath("site.wss");
+        site.SaveToFile(project);
+
+        m_window = std::make_unique<TfrmEditMain>(m_settings, work);
+        QSignalSpy loaded(m_window.get(), &TfrmEditMain::pageViewLoaded);
+        m_window->startWith(project);
+        m_window->resize(1200, 900);
+        m_window->show();
+        QVERIFY(loaded.wait(30000) || loaded.count() > 0);
+        QVERIFY(WaitSurfaceIdle(m_window->surface()));
+    }
+
+    void cleanupTestCase()
+    {
+        QVERIFY(WaitSurfaceIdle(m_window->surface()));
+        m_window.reset();
+        DeleteWorkFolder();
+    }
+
+    void exportWritesAndReports()
+    {
+        const QString out = m_dir.filePath("export");
+        QStringList opened;
+        auto previous = SetDesktopServices(std::make_unique<TRecordingDesktop>(out, opened));
+        QString report;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                report = box->text();
+                box->accept();
+            }
+        });
+        closer.start(50);
+        m_window->action(QStringLiteral("actFileExport"))->trigger();
+        closer.stop();
+        SetDesktopServices(std::move(previous));
+        QVERIFY2(QFileInfo::exists(out + "/index.html"), qPrintable(report));
+        QVERIFY(QFileInfo::exists(out + "/news.html"));
+        QVERIFY2(!QDir(out + "/images").entryList({"*.gif"}).isEmpty(), "the ellipse's picture");
+        QVERIFY2(report.startsWith(QLatin1String("2 pages written to")), qPrintable(report));
+        QVERIFY2(report.contains(m_dir.filePath("gone.png")), qPrintable(report));
+        QCOMPARE(Config().ExportPath, out);
+    }
+
+    void previewOpensTheCurrentPage()
+    {
+        QStringList opened;
+        auto previous = SetDesktopServices(std::make_unique<TRecordingDesktop>(QString(), opened));
+        m_window->action(QStringLiteral("actFilePreview"))->trigger();
+        SetDesktopServices(std::move(previous));
+        QCOMPARE(opened, QStringList {PreviewFolder() + "index.html"});
+        QFile page(opened.first());
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        // Preview pages use the drawn pictures where they are.
+        QVERIFY(page.readAll().contains("file:///"));
+        QVERIFY(QFileInfo::exists(PreviewFolder() + "news.html"));
+    }
+};
+
+QTEST_MAIN(TestOutputGui)
+#include "tst_output_gui.moc"
