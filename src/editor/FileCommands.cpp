@@ -77,6 +77,17 @@ void TFileCommands::open()
     opened(m_doc.openSite(file, false), file);
 }
 
+void TFileCommands::newFromTemplate(const std::function<QString()> &chooseTemplate)
+{
+    if (!closeSite())
+        return;
+    const QString project = chooseTemplate ? chooseTemplate() : QString();
+    if (project.isEmpty() || m_doc.openSite(project, true) != 1)
+        m_doc.startBlankSite();
+    if (siteChanged)
+        siteChanged();
+}
+
 bool TFileCommands::openFile(const QString &file)
 {
     if (!closeSite())

@@ -41,6 +41,10 @@ public:
     bool openFile(const QString &file);
     bool save();
     bool saveAs();
+    // New Site from Template: chooseTemplate shows the template list and gives the chosen
+    // project file (empty when cancelled); the template opens as a new, untitled site, and
+    // anything else leaves a blank site.
+    void newFromTemplate(const std::function<QString()> &chooseTemplate);
 
 private:
     bool saveTo(const QString &file);

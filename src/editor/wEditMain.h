@@ -75,6 +75,10 @@ public:
     void checkSite();
     // Shows the page and selects the element a finding names.
     void showFinding(const QString &pageId, const QString &elementId);
+    // "New Site from &Template...", "Save as Template..." and "Save as &Backup...".
+    void newFromTemplate();
+    void saveAsTemplate();
+    void saveAsBackup();
     // "Export to &Html..." and "Pre&view in Browser".
     void exportSite();
     void previewInBrowser();
@@ -156,5 +160,6 @@ private:
     bool m_surfaceReady = false;
     bool m_publishing = false; // waiting for the keyring before the Publish dialog
     QString m_startFile;
+    QString m_backupFile; // where the last backup went, offered again
     bool m_started = false;
 };

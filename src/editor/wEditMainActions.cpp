@@ -37,7 +37,8 @@ void TfrmEditMain::createActions()
     // File
     connect(act("actFileNew", QStringLiteral("&New Site"), {}, true), &QAction::triggered, this,
             [this] { m_files->newSite(); });
-    act("actFileTemplate", QStringLiteral("New Site from &Template..."));
+    connect(act("actFileTemplate", QStringLiteral("New Site from &Template..."), {}, true),
+            &QAction::triggered, this, &TfrmEditMain::newFromTemplate);
     connect(act("actFileLoad", QStringLiteral("&Open..."), QKeySequence(QStringLiteral("Ctrl+O")),
                 true),
             &QAction::triggered, this, [this] { m_files->open(); });
@@ -46,8 +47,10 @@ void TfrmEditMain::createActions()
         &QAction::triggered, this, [this] { m_files->save(); });
     connect(act("actFileSaveAs", QStringLiteral("Save &As..."), {}, true), &QAction::triggered,
             this, [this] { m_files->saveAs(); });
-    act("actFileSaveAsBackup", QStringLiteral("Save as &Backup..."));
-    act("actFileSaveAsTemplate", QStringLiteral("Save as Template..."));
+    connect(act("actFileSaveAsBackup", QStringLiteral("Save as &Backup..."), {}, true),
+            &QAction::triggered, this, &TfrmEditMain::saveAsBackup);
+    connect(act("actFileSaveAsTemplate", QStringLiteral("Save as Template..."), {}, true),
+            &QAction::triggered, this, &TfrmEditMain::saveAsTemplate);
     act("actPageImport", QStringLiteral("Quillmark V1.x File..."));
     connect(act("actFileExport", QStringLiteral("Export to &Html..."), {}, true),
             &QAction::triggered, this, &TfrmEditMain::exportSite);
@@ -374,6 +377,8 @@ void TfrmEditMain::updateActions()
     action(QStringLiteral("actFilePublish"))->setEnabled(site);
     action(QStringLiteral("actFileCheck"))->setEnabled(site);
     action(QStringLiteral("actFileExport"))->setEnabled(site);
+    action(QStringLiteral("actFileSaveAsBackup"))->setEnabled(site);
+    action(QStringLiteral("actFileSaveAsTemplate"))->setEnabled(site && m_doc.page());
     action(QStringLiteral("actFilePreview"))->setEnabled(site && m_doc.page());
     action(QStringLiteral("actSelectAll"))->setEnabled(site);
     action(QStringLiteral("actEditComponent"))->setEnabled(!m_controller->selection().isEmpty());
