@@ -110,7 +110,7 @@ void TfrmEditorJavaScript::buildPages()
     imageRow->addWidget(m_imagePath, 1);
     imageRow->addWidget(browse);
     m_pages->addWidget(imagePage);
-    connect(browse, &QPushButton::clicked, this, [this] { browse(false); });
+    connect(browse, &QPushButton::clicked, this, [this] { this->browse(false); });
 
     // Scroll Bar
     auto *barPage = new QWidget;
@@ -146,7 +146,7 @@ void TfrmEditorJavaScript::buildPages()
     auto *hyperlink = new QPushButton(QStringLiteral("Hyperlink"), linkPage);
     linkGrid->addWidget(hyperlink, 1, 3);
     m_pages->addWidget(linkPage);
-    connect(browse2, &QPushButton::clicked, this, [this] { browse(true); });
+    connect(browse2, &QPushButton::clicked, this, [this] { this->browse(true); });
     connect(m_lightBlur, &QRadioButton::toggled, this, [this](bool on) {
         if (m_updating)
             return;
