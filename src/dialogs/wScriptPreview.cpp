@@ -107,6 +107,12 @@ TScriptPreview::TScriptPreview(const QString &folder, QWidget *parent)
     setContextMenuPolicy(Qt::NoContextMenu);
 }
 
+TScriptPreview::~TScriptPreview()
+{
+    // The page must go before its profile.
+    delete page();
+}
+
 void TScriptPreview::showFile(const QString &file)
 {
     if (!InsideFolder(m_folder, file))

@@ -11,6 +11,7 @@ class TScriptPreview : public QWebEngineView
     Q_OBJECT
 public:
     TScriptPreview(const QString &folder, QWidget *parent = nullptr);
+    ~TScriptPreview() override;
     // Loads file (which must lie in the folder).
     void showFile(const QString &file);
     QString folder() const { return m_folder; }
