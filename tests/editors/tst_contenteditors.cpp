@@ -2,7 +2,9 @@
 // offscreen as a user drives them, and through the element-editor registry (insert, edit,
 // Cancel).
 #include "../common/RecordingMessages.h"
+#include "../html/htmlTestSupport.h"
 #include "ElementEditors.h"
+#include "cwExportSite.h"
 #include "cwHtmlHighlighter.h"
 #include "dwWebPage.h"
 #include "dwWebSite.h"
@@ -453,6 +455,51 @@ private slots:
         QCOMPARE(QSize(e->GetInt("swidth"), e->GetInt("sheight")), FETCHED(QSize, stored));
         QCOMPARE(e->GetInt("auto"), 1);
         QCOMPARE(e->GetAttr("image1"), dialog.pictureBox(0));
+    }
+
+    // A frame showing a web address still gets its scroll pictures written and named.
+    void frameAddressScrollPictures_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QStringList>("pictures");
+        QTest::newRow("vertical") << 1 << QStringList {"arrow_up.gif", "arrow_down.gif"};
+        QTest::newRow("horizontal") << 0 << QStringList {"arrow_left.gif", "arrow_right.gif"};
+    }
+    void frameAddressScrollPictures()
+    {
+        QFETCH(QStringList, pictures);
+        TXMLWebSite site;
+        site.NewSite();
+        auto index = site.NewPage();
+        index->SetName("index");
+        site.AddPage(std::move(index));
+        TXMLWebPage *page = site.Pages(0);
+        auto e = page->NewComponent(ctIFrame);
+        e->SetInt("frametype", 1);
+        e->SetAttr("src", "http://127.0.0.1/other.html");
+        e->SetInt("auto", 1);
+        e->SetInt("direction", QFETCH(int, direction));
+        for (int n = 0; n < 4; ++n)
+            e->SetAttr(QStringLiteral("image%1").arg(n + 1), FrameArrowPicture(n));
+        e->SetInt("swidth", 16);
+        e->SetInt("sheight", 16);
+        e->SetWidth(300);
+        e->SetHeight(200);
+        page->AddComponent(std::move(e));
+        QTemporaryDir work, out;
+        {
+            TPublishRunScope scope(FixtureRun(&site, work.path()));
+            TExportFileList files;
+            ExportSite(site, out.path(), "images", files, true, "files");
+        }
+        QFile written(out.filePath(PageOutputName(*page)));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QString html = QString::fromLatin1(written.readAll());
+        QVERIFY(html.contains("src=\"http://127.0.0.1/other.html\""));
+        for (const QString &picture : pictures) {
+            QVERIFY2(QFile::exists(out.filePath("images/" + picture)), qPrintable(picture));
+            QVERIFY2(html.contains("src=\"images/" + picture + "\""), qPrintable(picture));
+        }
     }
 
     // ---- Through the registry: insert, edit, Cancel ----

@@ -169,6 +169,38 @@ private slots:
         QCOMPARE(e->GetAttr("paramdata"), QStringLiteral("Changed"));
     }
 
+    // OK on a linked picture: the element shows the chosen picture at that picture's size.
+    void editLinkedPicture()
+    {
+        const QString picture = QStringLiteral(QUILL_SOURCE_DIR "/data/Component/arrow_left.gif");
+        auto e = TXMLWebComponent::CreateDetached();
+        e->SetKind(ctJs);
+        e->SetInt("jspaser", 4);
+        e->SetAttr("script", "<a href=\"#\"><img src=\"%i%\"></a>");
+        e->SetAttr("paramname", "%i%");
+        e->SetAttr("jsimagesrc", picture);
+        e->SetWidth(300);
+        e->SetHeight(300);
+        auto *timer = new QTimer(this);
+        timer->setInterval(20);
+        connect(timer, &QTimer::timeout, this, [timer] {
+            if (auto *d = qobject_cast<TfrmEditorJavaScript *>(QApplication::activeModalWidget())) {
+                timer->stop();
+                QCOMPARE(d->rules().linkImagePath,
+                         QStringLiteral(QUILL_SOURCE_DIR "/data/Component/arrow_left.gif"));
+                d->rules().link = QStringLiteral("next.html");
+                d->confirm();
+            }
+        });
+        timer->start();
+        TEditorContext context;
+        QVERIFY(ElementEditors().Find(ctJs)->edit(context, *e));
+        QCOMPARE(e->GetAttr("jspreview"), picture);
+        QCOMPARE(QSize(e->Width(), e->Height()), QSize(16, 16));
+        QCOMPARE(e->GetAttr("linkurl"), QStringLiteral("next.html"));
+        QVERIFY(!e->GetAttr("paramdata").isEmpty());
+    }
+
     void cancelChangesNothing()
     {
         auto e = TXMLWebComponent::CreateDetached();
