@@ -478,7 +478,7 @@ private slots:
         e->SetInt("frametype", 1);
         e->SetAttr("src", "http://127.0.0.1/other.html");
         e->SetInt("auto", 1);
-        e->SetInt("direction", QFETCH(int, direction));
+        e->SetInt("direction", FETCHED(int, direction));
         for (int n = 0; n < 4; ++n)
             e->SetAttr(QStringLiteral("image%1").arg(n + 1), FrameArrowPicture(n));
         e->SetInt("swidth", 16);
