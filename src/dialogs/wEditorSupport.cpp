@@ -51,8 +51,11 @@ TEditorServices MakeDefaults()
         return true;
     };
     s.playSound = [](const QString &file) {
-        // A desktop player when one is installed; silence otherwise.
-        QProcess::startDetached(QStringLiteral("paplay"), {file});
+        // A desktop player when one is installed; silence otherwise. The path goes as an
+        // absolute path of an existing file, so that a stored name can never read as an option.
+        const QFileInfo info(file);
+        if (info.isFile())
+            QProcess::startDetached(QStringLiteral("paplay"), {info.absoluteFilePath()});
     };
     return s;
 }
