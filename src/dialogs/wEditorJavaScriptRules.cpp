@@ -9,6 +9,8 @@
 #include <QImageReader>
 #include <QSize>
 
+#include <cstring>
+
 namespace {
 
 const QStringList kFontNames
@@ -389,4 +391,18 @@ QSize InsertedScriptSize(const TXMLWebComponent &record)
     default:
         return {104, 31};
     }
+}
+
+void FillScriptElement(const TXMLWebComponent &record, TXMLWebComponent &element)
+{
+    for (pugi::xml_attribute a : record.Node().attributes()) {
+        const char *name = a.name();
+        if (!std::strcmp(name, "id") || !std::strcmp(name, "type") || !std::strcmp(name, "zorder")
+            || !std::strcmp(name, "filename"))
+            continue;
+        element.SetAttr(QString::fromUtf8(name), QString::fromUtf8(a.value()));
+    }
+    const QSize size = InsertedScriptSize(record);
+    element.SetWidth(size.width());
+    element.SetHeight(size.height());
 }

@@ -106,3 +106,6 @@ private:
 // linked picture (its preview decides), from the first scrolling picture for kind 5, else
 // 104 x 31.
 QSize InsertedScriptSize(const TXMLWebComponent &record);
+// A new script element from the chooser's record after OK: every attribute of the record but
+// the element's own identity (id, type, zorder, filename), and the inserted size.
+void FillScriptElement(const TXMLWebComponent &record, TXMLWebComponent &element);

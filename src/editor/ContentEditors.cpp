@@ -46,18 +46,7 @@ std::unique_ptr<TXMLWebComponent> InsertScript(const TEditorContext &context)
     if (dialog.exec() != QDialog::Accepted || !dialog.rules().Record())
         return nullptr;
     auto e = NewElement(context, ctJs);
-    const TXMLWebComponent &record = *dialog.rules().Record();
-    // Every attribute of the library entry; the new element keeps its own identity.
-    for (pugi::xml_attribute a : record.Node().attributes()) {
-        const QString name = QString::fromUtf8(a.name());
-        if (name == QLatin1String("id") || name == QLatin1String("type")
-            || name == QLatin1String("zorder") || name == QLatin1String("filename"))
-            continue;
-        e->SetAttr(name, QString::fromUtf8(a.value()));
-    }
-    const QSize size = InsertedScriptSize(record);
-    e->SetWidth(size.width());
-    e->SetHeight(size.height());
+    FillScriptElement(*dialog.rules().Record(), *e);
     return e;
 }
 

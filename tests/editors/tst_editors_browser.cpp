@@ -177,12 +177,12 @@ private slots:
             rules.ChooseEntry(1);
             QVERIFY(rules.Confirm());
             auto e = page->NewComponent(ctJs);
-            for (pugi::xml_attribute a : rules.Record()->Node().attributes())
-                e->SetAttr(QString::fromUtf8(a.name()), QString::fromUtf8(a.value()));
+            const QString id = e->Id();
+            FillScriptElement(*rules.Record(), *e);
+            QCOMPARE(e->Id(), id);
+            QCOMPARE(QSize(e->Width(), e->Height()), QSize(104, 31));
             e->SetLeft(300);
             e->SetTop(300);
-            e->SetWidth(104);
-            e->SetHeight(31);
             e->SetInt("usediv", 1);
             page->AddComponent(std::move(e));
         }
