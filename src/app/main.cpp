@@ -8,6 +8,7 @@
 #include "gwMessages.h"
 #include "gwRenderServices.h"
 #include "gwStartup.h"
+#include "wEditorSupport.h"
 #include "wEditorText.h"
 #include "wMain.h"
 
@@ -45,6 +46,11 @@ int main(int argc, char *argv[])
                 return false;
             colour = chosen;
             return true;
+        };
+        // The element editors' "More Colors .." is the same shared colour dialog.
+        EditorServices().pickColor = [](QWidget *parent, TColor initial, TColor &chosen) {
+            return TGlobalData::Instance()
+                && TGlobalData::Instance()->PickColor(initial, chosen, parent);
         };
         main->showMaximized();
         const int result = QApplication::exec();

@@ -1,5 +1,7 @@
 #include "ElementEditors.h"
 
+#include "ContentEditors.h"
+
 #include "dwWebPage.h"
 #include "gwCommonFunc.h"
 #include "wEditorText.h"
@@ -59,6 +61,7 @@ TElementEditors MakeRegistry()
     // goes through the editor.
     editors.Register(ctText, {{}, EditTextElement});
     editors.Register(ctMarquee, {{}, EditTextElement});
+    RegisterContentEditors(editors);
     return editors;
 }
 

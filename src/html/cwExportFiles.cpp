@@ -420,11 +420,11 @@ void TCollector::Element(TXMLWebComponent &element)
         if (Num(element, "frametype") == 1) {
             const QString source = Attr(element, "src");
             const QString target = MainTarget(element, source);
-            if (External(element, source, target)) {
+            // A web address is not copied, but the scroll pictures beside it still are.
+            if (External(element, source, target))
                 withLink = false;
-                break;
-            }
-            Place(element, source, target);
+            else
+                Place(element, source, target);
         }
         if (Num(element, "auto") == 1) {
             element.SetAttr("subfolder", m_resourceFolder);

@@ -719,8 +719,14 @@ private slots:
     void editorRegistry()
     {
         TInsertBench b;
-        for (const TEditorInsertCommand &c : EditorInsertCommands())
-            QVERIFY2(!ElementEditors().CanInsert(c.kind), qPrintable(c.action));
+        // The small content editors register with the registry itself; the others join later.
+        const QList<int> own = {ctJs, ctHtml, ctRollImg, ctIFrame, ctSlideShow, ctPublishFile};
+        for (const TEditorInsertCommand &c : EditorInsertCommands()) {
+            QVERIFY2(ElementEditors().CanInsert(c.kind) == own.contains(c.kind),
+                     qPrintable(c.action));
+            QVERIFY2(ElementEditors().CanEdit(c.kind) == own.contains(c.kind),
+                     qPrintable(c.action));
+        }
         QVERIFY(ElementEditors().CanEdit(ctText));
         QVERIFY(ElementEditors().CanEdit(ctMarquee));
         QVERIFY(!ElementEditors().CanEdit(ctImage));
