@@ -116,7 +116,8 @@ void WritePlaceholders(TPictureServices *pictures, TXMLWebComponent &c, const QS
         case ctEllipse:
         case ctArt: {
             // A fresh name in the work folder: the stored one may be anything.
-            const QString path = GenerateName(folder, QStringLiteral("shape"), QStringLiteral(".gif"));
+            const QString path
+                = GenerateName(folder, QStringLiteral("shape"), QStringLiteral(".gif"));
             pictures->MakePlaceholderGif(path);
             c.SetAttr("previewfile", path);
             break;
@@ -144,8 +145,12 @@ void RefreshElementPreviews(TXMLWebComponent &c, const QString &folder, TPreview
     case ctRoundRect:
     case ctEllipse:
         if (pictures) {
-            const QString path
-                = GenerateName(folder, QStringLiteral("shape"), QStringLiteral(".gif"));
+            // Named after the drawing: the written site gets the same name for the same
+            // picture on every export, and overwrites it instead of adding another.
+            const QString drawing = pictures->DrawingName(c);
+            const QString path = drawing.isEmpty()
+                ? GenerateName(folder, QStringLiteral("shape"), QStringLiteral(".gif"))
+                : ConfinedPath(folder, QStringLiteral("shape") + drawing + QStringLiteral(".gif"));
             pictures->RenderShapeGif(c, path);
             c.SetAttr("previewfile", path);
         }

@@ -31,6 +31,13 @@ public:
     // A small marked box written where an element's picture could not be made, so that the
     // page shows the element's place rather than a broken picture. Does nothing by default.
     virtual void MakePlaceholderGif(const QString &path) { (void)path; }
+    // A short name for what the element's drawing shows (the same for the same drawing, run
+    // after run); empty when the services cannot tell.
+    virtual QString DrawingName(const TXMLWebComponent &element)
+    {
+        (void)element;
+        return {};
+    }
 };
 
 // Rich text: the text component behind text, marquee and table elements.

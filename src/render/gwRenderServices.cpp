@@ -4,14 +4,60 @@
 #include "cwNavBar.h"
 #include "cwWebShape.h"
 #include "dwWebComponent.h"
+#include "gwCommonFunc.h"
 #include "gwGifWriter.h"
 #include "gwPictureIO.h"
 #include "gwPictureLimits.h"
+#include "gwRenderCache.h"
+#include "gwSafeFiles.h"
 #include "gwServices.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
+
+void WritePicture(const QString &path, const QByteArray &bytes)
+{
+    QString reason;
+    if (!WriteFileAtomic(path, bytes, wmScratch, &reason))
+        throw EQuillError(QStringLiteral("Cannot write %1: %2").arg(path, reason));
+}
+
+// Gives the element's drawing the files prefix + suffix: copied from the render cache when it
+// holds the drawing, else drawn by draw() and kept for the next time. A drawing that wrote
+// none of the files (nothing to draw, a picture shown as it is) is not kept.
+template<class Draw>
+void DrawThroughCache(const TXMLWebComponent &element, const QString &prefix,
+                      const QStringList &suffixes, Draw draw)
+{
+    TRenderCache &cache = TRenderCache::Instance();
+    if (!cache.Enabled()) {
+        draw();
+        return;
+    }
+    const QString key = DrawingKey(element);
+    TRenderCache::TFiles files;
+    if (cache.Fetch(key, files) && files.size() == suffixes.size()) {
+        bool same = true;
+        for (qsizetype i = 0; i < files.size(); ++i)
+            same = same && files.at(i).first == suffixes.at(i);
+        if (same) {
+            for (const auto &[suffix, bytes] : files)
+                WritePicture(prefix + suffix, bytes);
+            return;
+        }
+    }
+    draw();
+    files.clear();
+    for (const QString &suffix : suffixes) {
+        QFile file(prefix + suffix);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        files.append({suffix, file.readAll()});
+    }
+    cache.Store(key, files);
+}
 
 class TRenderServices : public TPictureServices
 {
@@ -25,22 +71,41 @@ public:
     {
         TWebShape shape;
         shape.LoadFromElement(element);
-        shape.RenderGif(path);
+        if (shape.shapetype == 0 && shape.fillstyle == -1) {
+            shape.RenderGif(path); // shows its fill picture as it is: nothing drawn
+            return;
+        }
+        DrawThroughCache(element, path, {QString()}, [&] { shape.RenderGif(path); });
     }
 
     QString RenderNavBarGifs(TXMLWebComponent &element, const QString &folder) override
     {
         TNavBar bar;
         bar.LoadFromElement(element);
-        return bar.RenderGifs(folder);
+        // Every button has the same size: a bar too large to draw fails before any file.
+        CheckPictureSize(bar.ButtonWidth(), bar.ButtonHeight());
+        const QString base = GenerateName(folder, QStringLiteral("Nav"), QString());
+        QStringList suffixes;
+        for (int i = 0; i < bar.Count(); ++i)
+            suffixes << QString::number(i) + QStringLiteral("i.gif")
+                     << QString::number(i) + QStringLiteral("a.gif");
+        DrawThroughCache(element, base, suffixes, [&] { bar.RenderGifsAt(base); });
+        return base;
     }
 
     void RenderArtTextGif(TXMLWebComponent &element, const QString &path) override
     {
-        // A texture restored from the project goes beside the picture, in the work folder.
-        TArtText art;
-        art.LoadFromElement(element, QFileInfo(path).absolutePath());
-        art.RenderGif(path);
+        DrawThroughCache(element, path, {QString()}, [&] {
+            // A texture restored from the project goes beside the picture, in the work folder.
+            TArtText art;
+            art.LoadFromElement(element, QFileInfo(path).absolutePath());
+            art.RenderGif(path);
+        });
+    }
+
+    QString DrawingName(const TXMLWebComponent &element) override
+    {
+        return DrawingKey(element).left(16);
     }
 
     void MakeGridTile(int size, std::uint32_t colour, const QString &path) override
