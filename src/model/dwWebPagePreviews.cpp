@@ -188,6 +188,18 @@ void TXMLWebPage::RefreshPreviews()
     // Drawn kinds need the renderers; without installed picture services (a program that
     // draws nothing) they keep the previews they have.
     TPictureServices *pictures = PictureServices();
+    // The page's pictures are drawn side by side; all of them exist when this returns.
+    struct TBatch
+    {
+        TPictureServices *pictures;
+        ~TBatch()
+        {
+            if (pictures)
+                pictures->EndDrawings();
+        }
+    } batch {pictures};
+    if (pictures)
+        pictures->BeginDrawings();
     for (const auto &element : m_components) {
         TXMLWebComponent &c = *element;
         // One picture that cannot be made (too large, an unreadable fill or texture, a full
@@ -198,5 +210,12 @@ void TXMLWebPage::RefreshPreviews()
             ReportPictureProblem(c, error.message());
             WritePlaceholders(pictures, c, folder);
         }
+    }
+    if (!pictures)
+        return;
+    batch.pictures = nullptr;
+    for (const TDrawingProblem &problem : pictures->EndDrawings()) {
+        ReportPictureProblem(*problem.element, problem.reason);
+        WritePlaceholders(pictures, *problem.element, folder);
     }
 }

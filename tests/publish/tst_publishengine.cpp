@@ -243,7 +243,8 @@ private slots:
         QCOMPARE(f.source.writeCalls, 1);
         QVERIFY(server.stores().contains("STOR a www/index.html"));
         const QString before = logWhenWriting.join('\n');
-        QVERIFY2(before.contains("> PASS *******") && before.contains("QUIT"), qPrintable(before));
+        QVERIFY2(before.contains("> PASS *******") && before.contains("> CWD www"),
+                 qPrintable(before));
         QVERIFY(!before.contains("Preparing to Connect ..."));
         // The upload logs in again after the pages exist.
         const QStringList after = f.run.log.mid(logWhenWriting.size());
