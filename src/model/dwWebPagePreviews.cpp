@@ -151,8 +151,9 @@ void RefreshElementPreviews(TXMLWebComponent &c, const QString &folder, TPreview
             const QString path = drawing.isEmpty()
                 ? GenerateName(folder, QStringLiteral("shape"), QStringLiteral(".gif"))
                 : ConfinedPath(folder, QStringLiteral("shape") + drawing + QStringLiteral(".gif"));
-            pictures->RenderShapeGif(c, path);
+            // Set first: a rectangle filled with a picture points it at that picture instead.
             c.SetAttr("previewfile", path);
+            pictures->RenderShapeGif(c, path);
         }
         break;
     case ctNav:
