@@ -12,7 +12,8 @@
 # BENCH_TIMER is a whole-process timer called as  $BENCH_TIMER --vs 'B COMMAND' -- A COMMAND
 # (several runs after a warm-up, ratio A/B pair by pair). Without it every pair runs once
 # under /usr/bin/time, which is good for a look, not for figures. SECTIONs: cold warm same
-# publish info editor (default: all). Run it on a quiet machine.
+# publish info editor (default: all). BENCH_PAGES=N makes a smaller site for a quick look.
+# Run it on a quiet machine.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -32,7 +33,7 @@ cleanup() {
 trap cleanup EXIT
 export QUILLMARK_HOME=$work/home
 
-"$bin/gen-site" --pages 500 --elements 40 "$work/site.wss" >/dev/null
+"$bin/gen-site" --pages "${BENCH_PAGES:-500}" --elements 40 "$work/site.wss" >/dev/null
 # The reference export: what every run writes, and the warm cache.
 QUILLMARK_CACHE=$work/warm "$bin/quillmark-cli" export "$work/site.wss" "$work/reference" >/dev/null
 "$bin/write-floor" --list "$work/reference" >"$work/manifest"
