@@ -8,6 +8,8 @@
 #include "gwPictureLimits.h"
 #include "gwServices.h"
 
+#include <QHash>
+
 namespace {
 
 // The extension of a stored file name, reduced to something safe inside a file name.
@@ -201,22 +203,29 @@ void TXMLWebPage::RefreshPreviews()
     } batch {pictures};
     if (pictures)
         pictures->BeginDrawings();
+    // One picture that cannot be made (too large, an unreadable fill or texture, a full disk)
+    // costs that element alone: it gets a placeholder and the run hears of it, in page order
+    // whichever thread found out.
+    QHash<const TXMLWebComponent *, QString> problems;
     for (const auto &element : m_components) {
-        TXMLWebComponent &c = *element;
-        // One picture that cannot be made (too large, an unreadable fill or texture, a full
-        // disk) costs that element alone: it gets a placeholder and the run hears of it.
         try {
-            RefreshElementPreviews(c, folder, puWrittenPage);
+            RefreshElementPreviews(*element, folder, puWrittenPage);
         } catch (const EQuillError &error) {
-            ReportPictureProblem(c, error.message());
-            WritePlaceholders(pictures, c, folder);
+            problems.insert(element.get(), error.message());
         }
     }
-    if (!pictures)
+    if (pictures) {
+        batch.pictures = nullptr;
+        for (const TDrawingProblem &problem : pictures->EndDrawings())
+            problems.insert(problem.element, problem.reason);
+    }
+    if (problems.isEmpty())
         return;
-    batch.pictures = nullptr;
-    for (const TDrawingProblem &problem : pictures->EndDrawings()) {
-        ReportPictureProblem(*problem.element, problem.reason);
-        WritePlaceholders(pictures, *problem.element, folder);
+    for (const auto &element : m_components) {
+        const auto found = problems.constFind(element.get());
+        if (found == problems.constEnd())
+            continue;
+        ReportPictureProblem(*element, *found);
+        WritePlaceholders(pictures, *element, folder);
     }
 }

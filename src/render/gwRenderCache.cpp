@@ -17,6 +17,7 @@
 #include <pugixml.hpp>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -51,6 +52,32 @@ void AddFileFacts(QCryptographicHash &hash, const char *path)
     hash.addData(QByteArrayView(reinterpret_cast<const char *>(facts), sizeof facts));
 }
 
+// A relative name with an extension ("button.gif", "art/wall.jpg"): the renderers would open
+// it from the current folder.
+bool LooksLikeFileName(const char *value)
+{
+    const size_t length = std::strlen(value);
+    if (length < 3 || length > 1024 || std::strchr(value, '\n'))
+        return false;
+    const char *dot = std::strrchr(value, '.');
+    if (!dot || dot == value || value + length - dot > 6 || value + length - dot < 2)
+        return false;
+    for (const char *c = dot + 1; *c; ++c)
+        if (!std::isalnum(static_cast<unsigned char>(*c)))
+            return false;
+    return true;
+}
+
+// Such a file, when it is there, counts with the folder it was found in.
+void AddRelativeFileFacts(QCryptographicHash &hash, const char *path)
+{
+    struct stat st;
+    if (::stat(path, &st) != 0)
+        return;
+    AddText(hash, QDir::currentPath().toUtf8().constData());
+    AddFileFacts(hash, path);
+}
+
 void AddNode(QCryptographicHash &hash, pugi::xml_node node, bool top)
 {
     AddText(hash, node.name());
@@ -64,6 +91,8 @@ void AddNode(QCryptographicHash &hash, pugi::xml_node node, bool top)
         // file's identity: a file changed under the same name is a different drawing.
         if (a.value()[0] == '/')
             AddFileFacts(hash, a.value());
+        else if (LooksLikeFileName(a.value()))
+            AddRelativeFileFacts(hash, a.value());
     }
     for (pugi::xml_node child : node.children()) {
         AddText(hash, "<");
