@@ -65,8 +65,8 @@ compare() {
         # shellcheck disable=SC2086
         $BENCH_TIMER --timeout 3600 --vs "$b" -- $a
     else
-        /usr/bin/time -f "   A: %e s elapsed, %U s user, %S s system, %M KB" $a
-        /usr/bin/time -f "   B: %e s elapsed, %U s user, %S s system, %M KB" $b
+        /usr/bin/time -f "   A: %e s elapsed, %U s user, %S s system, %M KB" $a >/dev/null
+        /usr/bin/time -f "   B: %e s elapsed, %U s user, %S s system, %M KB" $b >/dev/null
     fi
     rm -rf "$work/runs"/*
 }
