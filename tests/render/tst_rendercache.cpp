@@ -175,6 +175,21 @@ private slots:
         QCOMPARE(DrawingKey(*element), changed);
     }
 
+    // A picture named relative to the current folder is read from there: its content counts.
+    void keyChangesWithARelativelyNamedFile()
+    {
+        QTemporaryDir dir;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        picture(dir.filePath("button.png"), qRgb(1, 2, 3));
+        TXMLWebComponent *element = add(ctNav, attrsOf(ctNav, "button.png"));
+        const QString key = DrawingKey(*element);
+        picture(dir.filePath("button.png"), qRgb(3, 2, 1), 12);
+        const QString changed = DrawingKey(*element);
+        QVERIFY(QDir::setCurrent(before));
+        QVERIFY(changed != key);
+    }
+
     // A caption's font that resolves to another family is another drawing.
     void keyChangesWithTheResolvedFont()
     {
