@@ -274,8 +274,13 @@ void TRenderCache::Store(const QString &key, const TFiles &files)
     bool trim = false;
     {
         QMutexLocker lock(&m_mutex);
-        if (!m_trimmed && !QDir().mkpath(m_folder))
-            return;
+        if (!m_trimmed) {
+            if (!QDir().mkpath(m_folder))
+                return;
+            // The pictures show what the user's projects hold, as the private work folder does.
+            QFile::setPermissions(
+                m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
         m_storedSinceTrim += bytes.size();
         // Once in a run, and again whenever an eighth of the limit was added.
         trim = !m_trimmed || m_storedSinceTrim > m_limit / 8;
