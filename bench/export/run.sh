@@ -23,6 +23,7 @@ sections=${*:-cold warm same publish info editor}
 want() { [[ " $sections " == *" $1 "* ]]; }
 
 cmake --build "$build" --target quillmark-cli gen-site write-floor parse-peer >/dev/null
+if want editor; then cmake --build "$build" --target bench-editor >/dev/null; fi
 bin=$build/bin
 work=$(mktemp -d)
 server_pid=
