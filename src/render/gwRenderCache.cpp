@@ -13,12 +13,15 @@
 #include <QStandardPaths>
 #include <QtEndian>
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <pugixml.hpp>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -226,10 +229,28 @@ bool TRenderCache::Fetch(const QString &key, TFiles &files)
     files.clear();
     if (!Enabled())
         return false;
-    QFile file(EntryPath(key));
-    if (!file.open(QIODevice::ReadOnly))
+    // Plain calls: a warm export reads thousands of entries, and each call counts.
+    const int fd = ::open(QFile::encodeName(EntryPath(key)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < (qint64(1) << 30)) {
+        bytes.resize(qsizetype(st.st_size));
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        bytes.truncate(done);
+        // Used now: the entry moves to the back of the line for trimming (once a minute is
+        // close enough).
+        if (std::time(nullptr) - st.st_mtim.tv_sec > 60)
+            ::futimens(fd, nullptr);
+    }
+    ::close(fd);
     const qsizetype end = bytes.size() - kChecksumSize;
     if (end < qsizetype(sizeof kMagic) + 4 || !bytes.startsWith(QByteArrayView(kMagic, 4))
         || QCryptographicHash::hash(QByteArrayView(bytes.constData(), end), QCryptographicHash::Md5)
@@ -252,8 +273,6 @@ bool TRenderCache::Fetch(const QString &key, TFiles &files)
     }
     if (at != end)
         return files.clear(), false;
-    // Used now: the entry moves to the back of the line for trimming.
-    ::futimens(file.handle(), nullptr);
     return true;
 }
 
