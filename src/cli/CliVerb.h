@@ -14,6 +14,9 @@ struct CliVerb
     QString description; // one line
     // Runs the verb with the arguments after its name; returns the process exit code.
     std::function<int(const QStringList &args)> run;
+    // Whether the verb may draw pictures (fonts, a platform plugin); one that only reads a
+    // project starts without them.
+    bool draws = true;
 };
 
 // Exit codes shared by the verbs.

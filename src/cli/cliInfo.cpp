@@ -141,6 +141,7 @@ int runInfo(const QStringList &args)
 
 const CliVerbRegistration registration(CliVerb {
     QStringLiteral("info"), QStringLiteral("info SITE.wss [--json]"),
-    QStringLiteral("print the site name and its pages (index, name, file, elements)"), runInfo});
+    QStringLiteral("print the site name and its pages (index, name, file, elements)"), runInfo,
+    false});
 
 } // namespace

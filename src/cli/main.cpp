@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 QList<CliVerb> &CliVerbs()
 {
@@ -82,13 +83,26 @@ static void printHelp()
 int main(int argc, char **argv)
 {
     // Pictures (text as a picture, art text, shapes) need a QGuiApplication; no window is shown.
-    EnsureRuntimeFolder();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("quillmark-cli"));
+    // A verb that draws nothing starts without a platform plugin and fonts.
+    const CliVerb *chosen = nullptr;
+    if (argc > 1) {
+        const QString name = QString::fromLocal8Bit(argv[1]);
+        for (const CliVerb &verb : CliVerbs())
+            if (verb.name == name)
+                chosen = &verb;
+    }
+    std::unique_ptr<QCoreApplication> app;
+    if (chosen && !chosen->draws) {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        EnsureRuntimeFolder();
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("quillmark-cli"));
 
-    QStringList args = app.arguments().mid(1);
+    QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help")
         || args.first() == QLatin1String("-h") || args.first() == QLatin1String("help")) {
         printHelp();

@@ -90,8 +90,31 @@ void TPageView::buildAll(bool full)
 {
     if (!m_page)
         return;
+    // The page's pictures are drawn side by side while the markup is built; the view loads
+    // them only after this returns, when every file exists.
+    TPictureServices *pictures = full ? PictureServices() : nullptr;
+    struct TBatch
+    {
+        TPictureServices *pictures;
+        ~TBatch()
+        {
+            if (pictures)
+                pictures->EndDrawings();
+        }
+    } batch {pictures};
+    if (pictures)
+        pictures->BeginDrawings();
     for (int k = 0; k < m_page->ComponentCount(); ++k)
         buildElementView(*m_page->Components(k), full);
+    if (!pictures)
+        return;
+    batch.pictures = nullptr;
+    for (const TDrawingProblem &problem : pictures->EndDrawings()) {
+        TXMLWebComponent &e = *problem.element;
+        m_view.send(SurfaceOp::Html(
+            e.Id(),
+            PlaceholderMarkup(QString::fromLatin1(ComponentKindName(e.Kind())), problem.reason)));
+    }
 }
 
 void TPageView::refreshElementView(TSelectObject &entry, TXMLWebComponent &e)

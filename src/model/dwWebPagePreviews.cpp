@@ -8,6 +8,8 @@
 #include "gwPictureLimits.h"
 #include "gwServices.h"
 
+#include <QHash>
+
 namespace {
 
 // The extension of a stored file name, reduced to something safe inside a file name.
@@ -116,7 +118,8 @@ void WritePlaceholders(TPictureServices *pictures, TXMLWebComponent &c, const QS
         case ctEllipse:
         case ctArt: {
             // A fresh name in the work folder: the stored one may be anything.
-            const QString path = GenerateName(folder, QStringLiteral("shape"), QStringLiteral(".gif"));
+            const QString path
+                = GenerateName(folder, QStringLiteral("shape"), QStringLiteral(".gif"));
             pictures->MakePlaceholderGif(path);
             c.SetAttr("previewfile", path);
             break;
@@ -144,10 +147,15 @@ void RefreshElementPreviews(TXMLWebComponent &c, const QString &folder, TPreview
     case ctRoundRect:
     case ctEllipse:
         if (pictures) {
-            const QString path
-                = GenerateName(folder, QStringLiteral("shape"), QStringLiteral(".gif"));
-            pictures->RenderShapeGif(c, path);
+            // Named after the drawing: the written site gets the same name for the same
+            // picture on every export, and overwrites it instead of adding another.
+            const QString drawing = pictures->DrawingName(c);
+            const QString path = drawing.isEmpty()
+                ? GenerateName(folder, QStringLiteral("shape"), QStringLiteral(".gif"))
+                : ConfinedPath(folder, QStringLiteral("shape") + drawing + QStringLiteral(".gif"));
+            // Set first: a rectangle filled with a picture points it at that picture instead.
             c.SetAttr("previewfile", path);
+            pictures->RenderShapeGif(c, path);
         }
         break;
     case ctNav:
@@ -183,15 +191,41 @@ void TXMLWebPage::RefreshPreviews()
     // Drawn kinds need the renderers; without installed picture services (a program that
     // draws nothing) they keep the previews they have.
     TPictureServices *pictures = PictureServices();
-    for (const auto &element : m_components) {
-        TXMLWebComponent &c = *element;
-        // One picture that cannot be made (too large, an unreadable fill or texture, a full
-        // disk) costs that element alone: it gets a placeholder and the run hears of it.
-        try {
-            RefreshElementPreviews(c, folder, puWrittenPage);
-        } catch (const EQuillError &error) {
-            ReportPictureProblem(c, error.message());
-            WritePlaceholders(pictures, c, folder);
+    // The page's pictures are drawn side by side; all of them exist when this returns.
+    struct TBatch
+    {
+        TPictureServices *pictures;
+        ~TBatch()
+        {
+            if (pictures)
+                pictures->EndDrawings();
         }
+    } batch {pictures};
+    if (pictures)
+        pictures->BeginDrawings();
+    // One picture that cannot be made (too large, an unreadable fill or texture, a full disk)
+    // costs that element alone: it gets a placeholder and the run hears of it, in page order
+    // whichever thread found out.
+    QHash<const TXMLWebComponent *, QString> problems;
+    for (const auto &element : m_components) {
+        try {
+            RefreshElementPreviews(*element, folder, puWrittenPage);
+        } catch (const EQuillError &error) {
+            problems.insert(element.get(), error.message());
+        }
+    }
+    if (pictures) {
+        batch.pictures = nullptr;
+        for (const TDrawingProblem &problem : pictures->EndDrawings())
+            problems.insert(problem.element, problem.reason);
+    }
+    if (problems.isEmpty())
+        return;
+    for (const auto &element : m_components) {
+        const auto found = problems.constFind(element.get());
+        if (found == problems.constEnd())
+            continue;
+        ReportPictureProblem(*element, *found);
+        WritePlaceholders(pictures, *element, folder);
     }
 }

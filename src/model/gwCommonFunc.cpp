@@ -147,10 +147,17 @@ QString CleanFileName(const QString &text)
     return result;
 }
 
+// path made absolute against the current folder; an absolute one as it is, without asking the
+// system for the current folder (thousands of times in one export).
+static QString AbsoluteOf(const QString &path)
+{
+    return QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path);
+}
+
 bool PathInsideFolder(const QString &folder, const QString &path)
 {
-    const QString root = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
-    const QString target = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    const QString root = QDir::cleanPath(AbsoluteOf(folder));
+    const QString target = QDir::cleanPath(AbsoluteOf(path));
     if (target == root)
         return true;
     const QString prefix = root.endsWith(u'/') ? root : root + u'/';

@@ -78,8 +78,9 @@ QString ConfinedPath(const QString &folder, const QString &name)
 {
     if (folder.isEmpty())
         throw EPathRefused(QStringLiteral("No folder to write \"%1\" into").arg(name));
-    const QString root
-        = IncludeTrailingBackslash(QDir::cleanPath(QDir::current().absoluteFilePath(folder)));
+    // An absolute folder (every caller's) is taken as it is, without asking for the current one.
+    const QString root = IncludeTrailingBackslash(QDir::cleanPath(
+        QDir::isAbsolutePath(folder) ? folder : QDir::current().absoluteFilePath(folder)));
     const QString path = root + CleanFileName(name);
     // One clean component can only stay inside; the check is what every caller relies on,
     // so it is made here rather than trusted.

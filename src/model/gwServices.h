@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -11,6 +12,13 @@ class TXMLWebComponent;
 // implement them; a program installs them at start-up (InstallRenderServices(),
 // InstallRichTextServices()). Until one is installed, the caller gets nullptr and falls back
 // to what it can do without (a missing picture, an element left as it was).
+
+// An element whose picture could not be made, and why.
+struct TDrawingProblem
+{
+    TXMLWebComponent *element;
+    QString reason;
+};
 
 // Pictures: reading sizes and drawing the elements that become GIF pictures.
 class TPictureServices
@@ -31,6 +39,19 @@ public:
     // A small marked box written where an element's picture could not be made, so that the
     // page shows the element's place rather than a broken picture. Does nothing by default.
     virtual void MakePlaceholderGif(const QString &path) { (void)path; }
+    // Drawings asked for between BeginDrawings and EndDrawings may be made on other threads
+    // while the caller goes on; the element is read before the call returns, the files exist
+    // after EndDrawings, which returns the elements whose pictures could not be made (those
+    // made on the calling thread throw as ever).
+    virtual void BeginDrawings() { }
+    virtual QList<TDrawingProblem> EndDrawings() { return {}; }
+    // A short name for what the element's drawing shows (the same for the same drawing, run
+    // after run); empty when the services cannot tell.
+    virtual QString DrawingName(const TXMLWebComponent &element)
+    {
+        (void)element;
+        return {};
+    }
 };
 
 // Rich text: the text component behind text, marquee and table elements.

@@ -91,7 +91,21 @@ void TPublishEngine::start()
     Finished = false;
     Completed = false;
     exitEnabled = false;
+    Stage = 0;
+    StageIndex = -1;
+    m_checking = true;
+    m_hostDirName = m_profile.RemoteFolder;
+    m_waitingFor = ftpNone;
+    m_afterWait = nullptr;
+    addLog(QStringLiteral("Checking the server ..."));
     emit changed();
+    m_client->open();
+}
+
+void TPublishEngine::afterCheck()
+{
+    m_checking = false;
+    m_hostDirName = m_profile.RemoteFolder;
     try {
         prepare();
     } catch (const EQuillError &error) {
@@ -392,18 +406,26 @@ void TPublishEngine::handleDone(int request, int error)
     case ftpPassAsync:
         if (!m_hostDirName.isEmpty())
             m_client->cwd(m_hostDirName);
+        else if (m_checking)
+            m_client->quit();
         else
             step();
         break;
     case ftpCwdAsync:
-        step();
+        if (m_checking)
+            m_client->quit();
+        else
+            step();
         break;
     case ftpPutAsync:
         filePos = fileMax;
         step();
         break;
     case ftpQuitAsync:
-        endRun();
+        if (m_checking)
+            afterCheck();
+        else
+            endRun();
         break;
     case ftpMkdAsync:
     case ftpCDupAsync:
@@ -427,6 +449,7 @@ void TPublishEngine::fail(const QString &message)
 void TPublishEngine::endRun()
 {
     Finished = true;
+    m_checking = false;
     m_waitingFor = ftpNone;
     m_afterWait = nullptr;
     addLog(QString());

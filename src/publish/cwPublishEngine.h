@@ -38,7 +38,10 @@ public:
     TTextExtensions TextExtensions;
     TPublishSource *Source = nullptr;
 
-    // Prepares the files and connects (the window's start timer).
+    // Checks that the server can be reached, logged in to and its remote folder entered (a
+    // short connection that ends with QUIT), then prepares the files and connects for the
+    // upload (the window's start timer). A server that cannot be used is reported before any
+    // page or picture is made, and no connection waits idle while the files are prepared.
     void start();
     // The "&Stop" / "&Resume" button.
     void stopClicked();
@@ -72,6 +75,7 @@ signals:
 
 private:
     void prepare();
+    void afterCheck();
     void resume();
     void connectToServer();
     void step();
@@ -94,6 +98,7 @@ private:
     QString m_hostFileName;
     bool m_clientAscii = false; // the client starts in image mode
     bool m_prepared = false;
+    bool m_checking = false; // the connection before the files are prepared
     TFtpRequest m_waitingFor = ftpNone;
     std::function<void()> m_afterWait;
 };

@@ -219,11 +219,17 @@ QString TNavBar::RenderGifs(const QString &folder) const
     // Every button has the same size: a bar too large to draw fails before any file is written.
     CheckPictureSize(ButtonWidth(), ButtonHeight());
     const QString base = GenerateName(folder, QStringLiteral("Nav"), QString());
+    RenderGifsAt(base);
+    return base;
+}
+
+void TNavBar::RenderGifsAt(const QString &base) const
+{
+    CheckPictureSize(ButtonWidth(), ButtonHeight());
     TGifOptions options;
     options.key = KeyColour();
     for (int i = 0; i < Count(); ++i) {
         SaveGif(ButtonBitmap(i, 0), base + QString::number(i) + QStringLiteral("i.gif"), options);
         SaveGif(ButtonBitmap(i, 1), base + QString::number(i) + QStringLiteral("a.gif"), options);
     }
-    return base;
 }

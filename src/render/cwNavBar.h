@@ -15,9 +15,9 @@ class TXMLWebComponent;
 struct TNavBarRecord
 {
     QString caption; // navtextN
-    QString link;    // navurlN
-    QString target;  // navtargetN
-    int state = 0;   // navstateN
+    QString link; // navurlN
+    QString target; // navtargetN
+    int state = 0; // navstateN
     int currentState = 0; // the look used when drawn with look -1
 };
 
@@ -80,6 +80,8 @@ public:
     // Writes base + N + "i.gif" (normal) and base + N + "a.gif" (mouse-over) for every
     // button and returns base, a new name "Nav?????" in folder.
     QString RenderGifs(const QString &folder) const;
+    // The same files under a given base (a path without the "N" + "i.gif" ending).
+    void RenderGifsAt(const QString &base) const;
 
 private:
     int m_buttonWidth = 1;

@@ -57,6 +57,8 @@ void TWebShape::LoadFromAttrs(TElementAttrs e)
     if (!e.Text("bordercolor").isEmpty())
         bordercolor = HtmlToColor(e.Text("bordercolor"));
     shapetype = e.Number("shapetype");
+    fillimage = e.Text("fillimage");
+    fillmode = e.Number("fillmode");
 }
 
 QRgb TWebShape::KeyColour() const
@@ -98,10 +100,12 @@ QImage TWebShape::Render(std::optional<QRgb> *transparent) const
         if (fillstyle > 0) {
             GradientFill(p, fillstyle, from, fillRect, to);
         } else if (fillstyle < 0) {
-            const QString image = m_element ? m_element->Text("fillimage") : QString();
+            // Read at loading: drawing never goes back to the element, so that it can run
+            // while the document is written elsewhere.
+            const QString &image = fillimage;
             if (!image.isEmpty() && QFileInfo(image).isFile()) {
                 const QImage picture = LoadPicture(image);
-                if (m_element && m_element->Number("fillmode"))
+                if (fillmode)
                     p.drawImage(fillRect, picture);
                 else
                     p.drawTiledPixmap(fillRect, QPixmap::fromImage(picture), QPoint(0, 0));

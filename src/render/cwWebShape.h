@@ -26,6 +26,8 @@ public:
     int borderwidth = 1;
     std::uint32_t bordercolor = 0;
     int shapetype = 0;
+    QString fillimage; // the fill picture of fillstyle -1
+    int fillmode = 0; // 1: the fill picture stretched, else tiled
 
     void LoadFromElement(TXMLWebComponent &element);
     void LoadFromAttrs(TElementAttrs element);

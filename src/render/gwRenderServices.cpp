@@ -4,14 +4,64 @@
 #include "cwNavBar.h"
 #include "cwWebShape.h"
 #include "dwWebComponent.h"
+#include "gwCommonFunc.h"
 #include "gwGifWriter.h"
 #include "gwPictureIO.h"
 #include "gwPictureLimits.h"
+#include "gwRenderCache.h"
+#include "gwSafeFiles.h"
 #include "gwServices.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
+
+#include <functional>
+#include <memory>
 
 namespace {
+
+void WritePicture(const QString &path, const QByteArray &bytes)
+{
+    QString reason;
+    if (!WriteFileAtomic(path, bytes, wmScratch, &reason))
+        throw EQuillError(QStringLiteral("Cannot write %1: %2").arg(path, reason));
+}
+
+// Gives a drawing the files prefix + suffix: copied from the render cache when it holds the
+// drawing (key not empty), else drawn by draw() and kept for the next time. A drawing that
+// wrote none of the files (nothing to draw) is not kept. Touches no document: it may run on
+// any thread.
+void FetchOrDraw(const QString &key, const QString &prefix, const QStringList &suffixes,
+                 const std::function<void()> &draw)
+{
+    TRenderCache &cache = TRenderCache::Instance();
+    if (key.isEmpty() || !cache.Enabled()) {
+        draw();
+        return;
+    }
+    TRenderCache::TFiles files;
+    if (cache.Fetch(key, files) && files.size() == suffixes.size()) {
+        bool same = true;
+        for (qsizetype i = 0; i < files.size(); ++i)
+            same = same && files.at(i).first == suffixes.at(i);
+        if (same) {
+            for (const auto &[suffix, bytes] : files)
+                WritePicture(prefix + suffix, bytes);
+            return;
+        }
+    }
+    draw();
+    files.clear();
+    for (const QString &suffix : suffixes) {
+        QFile file(prefix + suffix);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        files.append({suffix, file.readAll()});
+    }
+    cache.Store(key, files);
+}
 
 class TRenderServices : public TPictureServices
 {
@@ -21,18 +71,32 @@ public:
         return ReadPictureSize(path, width, height);
     }
 
+    // The renderers read the element here, on the calling thread; the drawing itself, which
+    // reads only the renderer's own copy, goes to the pool while a batch is open.
     void RenderShapeGif(TXMLWebComponent &element, const QString &path) override
     {
         TWebShape shape;
         shape.LoadFromElement(element);
-        shape.RenderGif(path);
+        if (shape.shapetype == 0 && shape.fillstyle == -1) {
+            shape.RenderGif(path); // shows its fill picture as it is: nothing drawn
+            return;
+        }
+        Draw(element, path, {QString()}, [shape, path]() mutable { shape.RenderGif(path); });
     }
 
     QString RenderNavBarGifs(TXMLWebComponent &element, const QString &folder) override
     {
         TNavBar bar;
         bar.LoadFromElement(element);
-        return bar.RenderGifs(folder);
+        // Every button has the same size: a bar too large to draw fails before any file.
+        CheckPictureSize(bar.ButtonWidth(), bar.ButtonHeight());
+        const QString base = GenerateName(folder, QStringLiteral("Nav"), QString());
+        QStringList suffixes;
+        for (int i = 0; i < bar.Count(); ++i)
+            suffixes << QString::number(i) + QStringLiteral("i.gif")
+                     << QString::number(i) + QStringLiteral("a.gif");
+        Draw(element, base, suffixes, [bar, base] { bar.RenderGifsAt(base); });
+        return base;
     }
 
     void RenderArtTextGif(TXMLWebComponent &element, const QString &path) override
@@ -40,7 +104,32 @@ public:
         // A texture restored from the project goes beside the picture, in the work folder.
         TArtText art;
         art.LoadFromElement(element, QFileInfo(path).absolutePath());
-        art.RenderGif(path);
+        Draw(element, path, {QString()}, [art, path] { art.RenderGif(path); });
+    }
+
+    void BeginDrawings() override
+    {
+        WaitForDrawings();
+        m_batch = true;
+    }
+
+    QList<TDrawingProblem> EndDrawings() override
+    {
+        m_batch = false;
+        return WaitForDrawings();
+    }
+
+    QString DrawingName(const TXMLWebComponent &element) override
+    {
+        return DrawingKey(element).left(16);
+    }
+
+    // Drawings are made on as many threads as the setting allows, each one as a single
+    // thread would make it: the same bytes either way.
+    void SetThreads(int count)
+    {
+        WaitForDrawings();
+        m_pool.setMaxThreadCount(count > 0 ? count : QThread::idealThreadCount());
     }
 
     void MakeGridTile(int size, std::uint32_t colour, const QString &path) override
@@ -77,12 +166,65 @@ public:
         }
         SaveGif(box, path);
     }
+
+private:
+    struct TPending
+    {
+        TXMLWebComponent *element;
+        std::shared_ptr<QString> problem;
+    };
+
+    void Draw(TXMLWebComponent &element, const QString &prefix, const QStringList &suffixes,
+              std::function<void()> draw)
+    {
+        const QString key = TRenderCache::Instance().Enabled() ? DrawingKey(element) : QString();
+        if (!m_batch || m_pool.maxThreadCount() <= 1) {
+            FetchOrDraw(key, prefix, suffixes, draw);
+            return;
+        }
+        auto problem = std::make_shared<QString>();
+        m_pending.append({&element, problem});
+        m_pool.start([key, prefix, suffixes, draw = std::move(draw), problem] {
+            try {
+                FetchOrDraw(key, prefix, suffixes, draw);
+            } catch (const EQuillError &error) {
+                *problem = error.message();
+            } catch (const std::exception &error) {
+                *problem = QString::fromLocal8Bit(error.what());
+            }
+        });
+    }
+
+    QList<TDrawingProblem> WaitForDrawings()
+    {
+        m_pool.waitForDone();
+        QList<TDrawingProblem> problems;
+        for (const TPending &pending : std::as_const(m_pending))
+            if (!pending.problem->isEmpty())
+                problems.append({pending.element, *pending.problem});
+        m_pending.clear();
+        return problems;
+    }
+
+    QThreadPool m_pool;
+    bool m_batch = false;
+    QList<TPending> m_pending;
 };
+
+TRenderServices &Services()
+{
+    static TRenderServices services;
+    return services;
+}
 
 } // namespace
 
+void SetDrawingThreads(int count)
+{
+    Services().SetThreads(count);
+}
+
 void InstallRenderServices()
 {
-    static TRenderServices services;
-    SetPictureServices(&services);
+    SetPictureServices(&Services());
 }

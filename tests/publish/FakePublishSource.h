@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 // A site stand-in for the publish run: two pages and the files they need, made on disk.
 class FakePublishSource : public TPublishSource
 {
@@ -30,6 +32,9 @@ public:
     TWrittenPages writePages(const QString &folder, bool allPages, const QString &,
                              const QString &) override
     {
+        ++writeCalls;
+        if (onWrite)
+            onWrite();
         TWrittenPages written;
         const QStringList names = allPages ? pageNames : pageNames.mid(0, 1);
         for (const QString &name : names) {
@@ -59,6 +64,8 @@ public:
     QList<TPublishFile> files;
     QList<TPublishFile> backupFiles;
     bool activeContent = false;
+    int writeCalls = 0; // how often the pages were written
+    std::function<void()> onWrite; // called as the pages are written
 
 private:
     void write(const QString &name, const QByteArray &bytes)

@@ -224,6 +224,32 @@ private slots:
                  QStringList({message, "", "Publishing Failed ! "}));
         QCOMPARE(f.run.overallPos, 0);
         QVERIFY(!f.run.log.join('\n').contains(FtpTestServer::password));
+        // Found out before any page or picture was made.
+        QCOMPARE(f.source.writeCalls, 0);
+    }
+
+    // The server is checked (connect, log in, enter the remote folder, quit) before the pages
+    // are written; the upload then runs on a connection of its own.
+    void serverIsCheckedBeforeThePagesAreWritten()
+    {
+        FtpTestServer server;
+        QVERIFY(server.start());
+        QVERIFY(QDir(server.root()).mkdir("www"));
+        RunFixture f(server.port());
+        f.profile.RemoteFolder = "www";
+        QStringList logWhenWriting;
+        f.source.onWrite = [&] { logWhenWriting = f.run.log; };
+        QVERIFY2(f.go(), qPrintable(f.run.log.join('\n')));
+        QCOMPARE(f.source.writeCalls, 1);
+        QVERIFY(server.stores().contains("STOR a www/index.html"));
+        const QString before = logWhenWriting.join('\n');
+        QVERIFY2(before.contains("> PASS *******") && before.contains("> CWD www"),
+                 qPrintable(before));
+        QVERIFY(!before.contains("Preparing to Connect ..."));
+        // The upload logs in again after the pages exist.
+        const QStringList after = f.run.log.mid(logWhenWriting.size());
+        QVERIFY(after.contains("Preparing to Connect ..."));
+        QVERIFY(after.contains("> PASS *******"));
     }
 
     void stopEndsAThrottledUploadQuickly()
@@ -270,19 +296,20 @@ private slots:
         QFETCH(bool, backup);
         QFETCH(bool, allFiles);
         QFETCH(int, max);
-        QTcpServer silent;
-        QVERIFY(silent.listen(QHostAddress::LocalHost));
-        RunFixture f(silent.serverPort());
+        FtpTestServer server;
+        QVERIFY(server.start());
+        RunFixture f(server.port());
         f.run.Backup = backup;
         f.run.AllFiles = allFiles;
         f.run.setProfile(f.profile, 3);
+        QSignalSpy ended(&f.run, &TPublishEngine::ended);
         f.run.start();
+        QVERIFY(ended.wait(30000));
         QCOMPARE(f.run.overallMax, max);
         QCOMPARE(f.run.RootFiles.size(), 3);
         QCOMPARE(f.run.DownloadFiles,
                  QList<TPublishEngine::FilePair>({{"photo.zip", f.source.path("photo.jpg")},
                                                   {"doc.pdf", f.source.path("doc.pdf")}}));
-        f.run.stopClicked();
     }
 
     // A run that failed before its first file (login refused, missing remote folder) resumes
@@ -335,15 +362,13 @@ private slots:
     // page named like a file of the editor's (its surface's shell page) cannot replace it.
     void runPagesGetAFolderOfTheirOwn()
     {
-        QTcpServer silent;
-        QVERIFY(silent.listen(QHostAddress::LocalHost));
-        RunFixture f(silent.serverPort());
+        FtpTestServer server;
+        QVERIFY(server.start());
+        RunFixture f(server.port());
         const QString shell = f.work.filePath("surface.html");
         WriteTestFile(shell, "the editing surface");
         f.source.pageNames = {"surface.html", "index.html"};
-        f.run.setProfile(f.profile, 3);
-        f.run.start();
-        f.run.stopClicked();
+        QVERIFY2(f.go(), qPrintable(f.run.log.join('\n')));
         QCOMPARE(ReadTestFile(shell), QByteArray("the editing surface"));
         QCOMPARE(f.run.RootFiles.size(), 3);
         const QString pageFolder = QFileInfo(f.run.RootFiles.at(0).first).absolutePath();

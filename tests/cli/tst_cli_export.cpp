@@ -1,0 +1,128 @@
+// Whole-site export run as a user runs it, again and again: drawn pictures keep their names and
+// bytes from run to run, whether drawn afresh or taken from the render cache, and a re-export
+// into the same folder overwrites instead of adding files.
+#include <QtTest>
+
+namespace {
+
+// Two pages of drawn elements: shapes of the three kinds, an art text and a bar.
+QByteArray site(bool withSecondShape)
+{
+    QByteArray xml = "<site sitename=\"Drawn\"><css/>"
+                     "<page id=\"p1\" name=\"index\" pageindex=\"0\"><body>"
+                     "<Component id=\"s1\" type=\"4\" left=\"0\" top=\"0\" width=\"60\" "
+                     "height=\"30\" fillstyle=\"9\" fromcolor=\"#ff0000\" tocolor=\"#0000ff\"/>";
+    if (withSecondShape)
+        xml += "<Component id=\"s2\" type=\"4\" left=\"0\" top=\"40\" width=\"50\" "
+               "height=\"20\" fillstyle=\"3\" fromcolor=\"#00ff00\" spborder=\"1\"/>";
+    xml += "<Component id=\"r1\" type=\"10\" left=\"0\" top=\"80\" width=\"40\" height=\"20\" "
+           "shapetype=\"1\" fromcolor=\"#336699\" filename=\"round1\"/>"
+           "<Component id=\"a1\" type=\"19\" left=\"0\" top=\"120\" width=\"10\" height=\"10\" "
+           "text=\"Hi\" fontname=\"Arial\" fontsize=\"18\" filename=\"art1\"/>"
+           "</body></page>"
+           "<page id=\"p2\" name=\"second\" pageindex=\"1\"><body>"
+           "<Component id=\"s3\" type=\"4\" left=\"0\" top=\"0\" width=\"30\" height=\"30\" "
+           "fillstyle=\"9\" fromcolor=\"#123456\"/>"
+           "<Component id=\"e1\" type=\"11\" left=\"0\" top=\"40\" width=\"30\" height=\"20\" "
+           "shapetype=\"2\" filename=\"ellipse1\"/>"
+           "<Component id=\"n1\" type=\"5\" left=\"0\" top=\"80\" width=\"10\" height=\"10\" "
+           "navwidth=\"60\" navheight=\"20\" navcount=\"2\" navtext0=\"One\" navtext1=\"Two\" "
+           "fontname=\"Arial\" fontsize=\"9\" filename=\"nav1\"/>"
+           "</body></page></site>";
+    return xml;
+}
+
+// Every file under folder with its bytes, by path relative to folder.
+QMap<QString, QByteArray> tree(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(QDir(folder).relativeFilePath(path), file.readAll());
+    }
+    return files;
+}
+
+} // namespace
+
+class TestCliExport : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    QString writeSite(bool withSecondShape)
+    {
+        const QString path = m_dir.filePath("drawn.wss");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return {};
+        file.write(site(withSecondShape));
+        return path;
+    }
+
+    // quillmark-cli export with its own user folder (and so its own render cache).
+    bool exportSite(const QString &project, const QString &out, const QString &home)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUILLMARK_HOME", m_dir.filePath(home));
+        env.remove("QUILLMARK_CACHE");
+        env.remove("QUILLMARK_RENDER_CACHE_MB");
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(QUILL_CLI), {"export", project, m_dir.filePath(out)});
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return false;
+        }
+        if (process.exitCode() != 0)
+            qWarning("%s", process.readAllStandardError().constData());
+        return process.exitCode() == 0;
+    }
+
+private slots:
+    // Drawn afresh (a cold cache), taken from the cache, drawn again in another user's cache:
+    // the same files with the same names and bytes each time.
+    void drawnPicturesKeepTheirNamesAndBytes()
+    {
+        const QString project = writeSite(true);
+        QVERIFY(exportSite(project, "cold", "home1"));
+        QVERIFY(QDir(m_dir.filePath("home1/RenderCache")).count() > 2);
+        QVERIFY(exportSite(project, "warm", "home1"));
+        QVERIFY(exportSite(project, "other", "home2"));
+        const QMap<QString, QByteArray> cold = tree(m_dir.filePath("cold"));
+        int gifs = 0;
+        for (const QString &name : cold.keys())
+            gifs += name.endsWith(".gif");
+        QCOMPARE(gifs, 3 + 3 + 4); // three shapes, round, ellipse, art, two buttons twice
+        QCOMPARE(tree(m_dir.filePath("warm")), cold);
+        QCOMPARE(tree(m_dir.filePath("other")), cold);
+    }
+
+    // Exported again into the same folder, unchanged or with a shape removed: every file is
+    // overwritten in place, none is added, none is deleted.
+    void reExportAddsNoFiles()
+    {
+        const QString project = writeSite(true);
+        QVERIFY(exportSite(project, "again", "home3"));
+        const QMap<QString, QByteArray> first = tree(m_dir.filePath("again"));
+        QVERIFY(exportSite(project, "again", "home3"));
+        QCOMPARE(tree(m_dir.filePath("again")), first);
+        QVERIFY(exportSite(writeSite(false), "again", "home3"));
+        const QMap<QString, QByteArray> second = tree(m_dir.filePath("again"));
+        QCOMPARE(second.keys(), first.keys());
+        // What the folder holds now is what a fresh export of the changed site gives, plus
+        // the removed shape's picture, left in place.
+        QVERIFY(exportSite(writeSite(false), "fresh", "home3"));
+        const QMap<QString, QByteArray> fresh = tree(m_dir.filePath("fresh"));
+        QCOMPARE(fresh.size(), first.size() - 1);
+        for (auto it = fresh.cbegin(); it != fresh.cend(); ++it)
+            QCOMPARE(second.value(it.key()), it.value());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliExport)
+#include "tst_cli_export.moc"
