@@ -1,6 +1,8 @@
 #include "wDialogKit.h"
 
+#include "cwSwfHeader.h"
 #include "gwConfig.h"
+#include "gwFolders.h"
 
 #include <QColorDialog>
 #include <QDir>
@@ -239,4 +241,34 @@ void TImagePreview::clearPicture()
 {
     setPixmap(QPixmap());
     setText(QStringLiteral("(none)"));
+}
+
+// ---- Choosers' helpers -----------------------------------------------------------------------
+
+bool FlashFrameSize(const QString &path, int &width, int &height)
+{
+    TSwfHeader header;
+    if (!ReadSwfHeader(path, header))
+        return false;
+    width = header.width;
+    height = header.height;
+    return true;
+}
+
+QString RuleImageFolder()
+{
+    return ResourceFolder() + QStringLiteral("bar");
+}
+
+QString PlugInFilter(int embedType)
+{
+    switch (embedType) {
+    case 1: return kSoundFilter;
+    case 2:
+        return QStringLiteral(
+            "Windows Media Files(*.avi *.asf *.asx *.wmv *.wmx);;All Files(*)");
+    case 3: return QStringLiteral("Real Media Files(*.ra *.rm *.ram);;All Files(*)");
+    case 4: return QStringLiteral("QuickTime Files(*.mov *.qt);;All Files(*)");
+    default: return QStringLiteral("All Files(*)");
+    }
 }

@@ -99,3 +99,11 @@ public:
     bool showFile(const QString &path);
     void clearPicture();
 };
+
+// The frame size of a Flash movie; false when the file is not one.
+bool FlashFrameSize(const QString &path, int &width, int &height);
+// The folder the rule picture chooser starts in: the data folder's Resource/bar.
+QString RuleImageFolder();
+// The open-dialog filter of a plug-in's `embedtype` (1 sound, 2 Windows Media, 3 Real Media,
+// 4 QuickTime; anything else all files).
+QString PlugInFilter(int embedType);
