@@ -8,7 +8,10 @@
 #include "gwMessages.h"
 #include "gwRenderServices.h"
 #include "gwStartup.h"
+#include "wDialogKit.h"
+#include "wEditMain.h"
 #include "wEditorText.h"
+#include "wHyperlink.h"
 #include "wMain.h"
 
 #include <QApplication>
@@ -46,8 +49,18 @@ int main(int argc, char *argv[])
             colour = chosen;
             return true;
         };
+        // Every dialog's "More Colors..." is the data module's colour dialog.
+        SetMoreColorPicker([](TColor initial, TColor &chosen, QWidget *parent) {
+            return TGlobalData::Instance()
+                   && TGlobalData::Instance()->PickColor(initial, chosen, parent);
+        });
+        SetRecentAddresses(&main->session().RecentUrls);
+        TfrmMain *frame = main.get();
+        textEditor->SetHyperlinkDialog(std::make_unique<THyperlinkDialog>(
+            [frame]() -> const TXMLWebSite * { return frame->editor()->document().site(); }));
         main->showMaximized();
         const int result = QApplication::exec();
+        SetRecentAddresses(nullptr);
         main.reset();
         data.reset();
         return result;

@@ -59,6 +59,7 @@ TElementEditors MakeRegistry()
     // goes through the editor.
     editors.Register(ctText, {{}, EditTextElement});
     editors.Register(ctMarquee, {{}, EditTextElement});
+    RegisterPropertyEditors(editors);
     return editors;
 }
 

@@ -89,6 +89,7 @@ TfrmEditMain::TfrmEditMain(TEditorSettings &settings, const QString &workFolder,
     connectInsertCommands();
     connectArrangeCommands();
     connectClipboardCommands();
+    connectFormatCommands();
     m_contents = new TfrmSiteContents(*this, m_settings);
     addDockWidget(Qt::LeftDockWidgetArea, m_contents);
     m_contents->placeAtStart();
