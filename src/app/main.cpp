@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
         // Every dialog's "More Colors..." is the data module's colour dialog.
         SetMoreColorPicker([](TColor initial, TColor &chosen, QWidget *parent) {
             return TGlobalData::Instance()
-                   && TGlobalData::Instance()->PickColor(initial, chosen, parent);
+                && TGlobalData::Instance()->PickColor(initial, chosen, parent);
         });
         SetRecentAddresses(&main->session().RecentUrls);
         TfrmMain *frame = main.get();

@@ -54,31 +54,31 @@ void WritePictureFile(const TComponentPropertyValues &v, TXMLWebComponent &e, bo
 
 const QStringList &TComponentPropertyRules::BorderStyles()
 {
-    static const QStringList items{QStringLiteral("none"),   QStringLiteral("solid"),
-                                   QStringLiteral("double"), QStringLiteral("groove"),
-                                   QStringLiteral("ridge"),  QStringLiteral("inset"),
-                                   QStringLiteral("window-inset"), QStringLiteral("outset")};
+    static const QStringList items {QStringLiteral("none"),         QStringLiteral("solid"),
+                                    QStringLiteral("double"),       QStringLiteral("groove"),
+                                    QStringLiteral("ridge"),        QStringLiteral("inset"),
+                                    QStringLiteral("window-inset"), QStringLiteral("outset")};
     return items;
 }
 
 const QStringList &TComponentPropertyRules::Behaviors()
 {
-    static const QStringList items{QStringLiteral("scroll"), QStringLiteral("alternate"),
-                                   QStringLiteral("slide")};
+    static const QStringList items {QStringLiteral("scroll"), QStringLiteral("alternate"),
+                                    QStringLiteral("slide")};
     return items;
 }
 
 const QStringList &TComponentPropertyRules::Directions()
 {
-    static const QStringList items{QStringLiteral("Left"), QStringLiteral("Right"),
-                                   QStringLiteral("Up"), QStringLiteral("Down")};
+    static const QStringList items {QStringLiteral("Left"), QStringLiteral("Right"),
+                                    QStringLiteral("Up"), QStringLiteral("Down")};
     return items;
 }
 
 const QStringList &TComponentPropertyRules::Wmodes()
 {
-    static const QStringList items{QStringLiteral("window"), QStringLiteral("opaque"),
-                                   QStringLiteral("transparent")};
+    static const QStringList items {QStringLiteral("window"), QStringLiteral("opaque"),
+                                    QStringLiteral("transparent")};
     return items;
 }
 
@@ -101,19 +101,44 @@ TComponentPropertyValues TComponentPropertyRules::Load(const TXMLWebComponent &e
     };
     switch (kind) {
     case ctText:
-    case ctTable: show(ptColorsBorders); show(ptConvertToImage); break;
-    case ctImage: show(ptColorsBorders); show(ptImage, true); break;
+    case ctTable:
+        show(ptColorsBorders);
+        show(ptConvertToImage);
+        break;
+    case ctImage:
+        show(ptColorsBorders);
+        show(ptImage, true);
+        break;
     case ctShape:
     case ctRoundRect:
-    case ctEllipse: show(ptColorsBorders, true); break;
-    case ctFlash: show(ptFlash, true); break;
-    case ctMarquee: show(ptColorsBorders); show(ptMarquee, true); break;
-    case ctHr: show(ptHorizontalRule, true); break;
-    case ctHtml: show(ptHtmlCode, true); break;
-    case ctForm: show(ptForm, true); break;
-    case ctBookmark: show(ptBookmark, true); break;
-    case ctEmbed: show(ptPlugIn, true); show(ptParameters); break;
-    default: break;
+    case ctEllipse:
+        show(ptColorsBorders, true);
+        break;
+    case ctFlash:
+        show(ptFlash, true);
+        break;
+    case ctMarquee:
+        show(ptColorsBorders);
+        show(ptMarquee, true);
+        break;
+    case ctHr:
+        show(ptHorizontalRule, true);
+        break;
+    case ctHtml:
+        show(ptHtmlCode, true);
+        break;
+    case ctForm:
+        show(ptForm, true);
+        break;
+    case ctBookmark:
+        show(ptBookmark, true);
+        break;
+    case ctEmbed:
+        show(ptPlugIn, true);
+        show(ptParameters);
+        break;
+    default:
+        break;
     }
 
     // Border
@@ -140,7 +165,9 @@ TComponentPropertyValues TComponentPropertyRules::Load(const TXMLWebComponent &e
 
     switch (kind) {
     case ctText:
-    case ctTable: v.txtToPic = e.GetInt("savetopic") != 0; break;
+    case ctTable:
+        v.txtToPic = e.GetInt("savetopic") != 0;
+        break;
     case ctImage:
         // The "General" tab shows the picture inside its border.
         if (e.GetInt("borderstyle") != 0) {
@@ -199,17 +226,18 @@ TComponentPropertyValues TComponentPropertyRules::Load(const TXMLWebComponent &e
         if (!v.usingImage)
             v.file.clear();
         break;
-    case ctHtml: v.noLimit = e.GetInt("notlimitsize") != 0; break;
+    case ctHtml:
+        v.noLimit = e.GetInt("notlimitsize") != 0;
+        break;
     case ctForm: {
         v.formType = e.GetInt("formtype");
         v.formName = e.GetAttr("formname");
         if (v.formType == 1) {
             v.formTarget = e.GetAttr("formtarget");
             v.action = e.GetAttr("action");
-            v.method = e.GetAttr("method").compare(QLatin1String("POST"), Qt::CaseInsensitive)
-                               == 0
-                           ? 1
-                           : 0;
+            v.method = e.GetAttr("method").compare(QLatin1String("POST"), Qt::CaseInsensitive) == 0
+                ? 1
+                : 0;
             v.enctype = e.GetAttr("enctype");
             break;
         }
@@ -231,7 +259,9 @@ TComponentPropertyValues TComponentPropertyRules::Load(const TXMLWebComponent &e
         v.options = ReadNameValueList(e.GetAttr("options"));
         break;
     }
-    case ctBookmark: v.bookName = e.GetAttr("bookname"); break;
+    case ctBookmark:
+        v.bookName = e.GetAttr("bookname");
+        break;
     case ctEmbed:
         v.noembed = e.GetAttr("noembed");
         v.pluginAddress = e.GetAttr("pluginaddress");
@@ -243,15 +273,16 @@ TComponentPropertyValues TComponentPropertyRules::Load(const TXMLWebComponent &e
         v.showControlsShown = v.embedType == 3;
         v.showControls = e.GetInt("realcontrol") == 0;
         break;
-    default: break;
+    default:
+        break;
     }
     return v;
 }
 
 QString TComponentPropertyRules::CheckValues(TComponentPropertyValues &v)
 {
-    const bool hasExport = v.kind == ctImage || v.kind == ctFlash
-                           || (v.kind == ctForm && v.formType == 7);
+    const bool hasExport
+        = v.kind == ctImage || v.kind == ctFlash || (v.kind == ctForm && v.formType == 7);
     if (!hasExport || !v.exportChecked)
         return QString();
     const QString clean = CleanFileName(v.exportName.trimmed());
@@ -342,8 +373,8 @@ void TComponentPropertyRules::Write(const TComponentPropertyValues &v, TXMLWebCo
         e.SetAttr("scrolldelay", v.scrollDelay == 85 ? QString() : QString::number(v.scrollDelay));
         e.SetAttr("scrollamount",
                   v.scrollAmount == 6 ? QString() : QString::number(v.scrollAmount));
-        e.SetAttr("loop", v.loopCount == -1 || v.loopCount == 0 ? QString()
-                                                                 : QString::number(v.loopCount));
+        e.SetAttr("loop",
+                  v.loopCount == -1 || v.loopCount == 0 ? QString() : QString::number(v.loopCount));
         break;
     case ctHr:
         e.SetInt("hrsize", v.hrSize);
@@ -354,7 +385,9 @@ void TComponentPropertyRules::Write(const TComponentPropertyValues &v, TXMLWebCo
         e.SetAttr("src", v.usingImage ? v.file : QString());
         e.SetAttr("previewfile", v.usingImage ? v.file : QString());
         break;
-    case ctHtml: e.SetAttr("notlimitsize", Flag(v.noLimit)); break;
+    case ctHtml:
+        e.SetAttr("notlimitsize", Flag(v.noLimit));
+        break;
     case ctForm:
         if (v.formType == 1) {
             e.SetAttr("formname", v.formName);
@@ -392,13 +425,22 @@ void TComponentPropertyRules::Write(const TComponentPropertyValues &v, TXMLWebCo
             e.SetAttr("formvalue", v.formValue);
             e.SetAttr("radiostate", Flag(v.checked));
             break;
-        case 7: WritePictureFile(v, e, false); break;
-        case 8: e.SetAttr("formvalue", v.formValue); break;
-        case 9: e.SetAttr("options", WriteNameValueList(v.options)); break;
-        default: break;
+        case 7:
+            WritePictureFile(v, e, false);
+            break;
+        case 8:
+            e.SetAttr("formvalue", v.formValue);
+            break;
+        case 9:
+            e.SetAttr("options", WriteNameValueList(v.options));
+            break;
+        default:
+            break;
         }
         break;
-    case ctBookmark: e.SetAttr("bookname", v.bookName); break;
+    case ctBookmark:
+        e.SetAttr("bookname", v.bookName);
+        break;
     case ctEmbed:
         e.SetAttr("src", v.file);
         e.SetAttr("noembed", v.noembed);
@@ -410,6 +452,7 @@ void TComponentPropertyRules::Write(const TComponentPropertyValues &v, TXMLWebCo
         if (v.showControlsShown)
             e.SetAttr("realcontrol", v.showControls ? "0" : "1");
         break;
-    default: break;
+    default:
+        break;
     }
 }

@@ -62,7 +62,7 @@ struct TComponentPropertyValues
     bool autoplay = false;
     QString flashVars;
     // marquee
-    int behavior = 0;  // scroll, alternate, slide
+    int behavior = 0; // scroll, alternate, slide
     int direction = 0; // Left, Right, Up, Down
     int scrollDelay = 85;
     int scrollAmount = 6;
@@ -114,8 +114,7 @@ public:
     // False for kinds that have no properties dialog (0, 1, above 21).
     static bool HasDialog(int kind);
     // Fills the values from the element; page gives the form list of a form field.
-    static TComponentPropertyValues Load(const TXMLWebComponent &element,
-                                         const TXMLWebPage *page);
+    static TComponentPropertyValues Load(const TXMLWebComponent &element, const TXMLWebPage *page);
     // Checks before OK: export names are reduced to one clean file name. Returns the message
     // to show when a name had to change (the values then hold the cleaned name), else empty.
     static QString CheckValues(TComponentPropertyValues &values);

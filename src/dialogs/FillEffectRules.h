@@ -12,7 +12,10 @@ class TXMLWebComponent;
 class TFillEffectRules
 {
 public:
-    void SetFromColor(TColor colour) { m_from = colour == kNoColor ? RGBColor(255, 255, 255) : colour; }
+    void SetFromColor(TColor colour)
+    {
+        m_from = colour == kNoColor ? RGBColor(255, 255, 255) : colour;
+    }
     void SetToColor(TColor colour) { m_to = colour; }
     void SetFillStyle(int style);
     void LoadFill(TXMLWebComponent &element);

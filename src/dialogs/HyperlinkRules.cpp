@@ -22,31 +22,35 @@ TPageLookup SitePageLookup(const TXMLWebSite *site)
 
 const QStringList &THyperlinkRules::KindNames()
 {
-    static const QStringList names{QStringLiteral("(blank)"),
-                                   QStringLiteral("A Page in My Site"),
-                                   QStringLiteral("Another Web Site"),
-                                   QStringLiteral("An Email Address"),
-                                   QStringLiteral("An Ftp Address"),
-                                   QStringLiteral("A File on My Computer")};
+    static const QStringList names {
+        QStringLiteral("(blank)"),          QStringLiteral("A Page in My Site"),
+        QStringLiteral("Another Web Site"), QStringLiteral("An Email Address"),
+        QStringLiteral("An Ftp Address"),   QStringLiteral("A File on My Computer")};
     return names;
 }
 
 const QStringList &THyperlinkRules::TargetNames()
 {
-    static const QStringList names{QString(), QStringLiteral("_blank"), QStringLiteral("_parent"),
-                                   QStringLiteral("_self"), QStringLiteral("_top")};
+    static const QStringList names {QString(), QStringLiteral("_blank"), QStringLiteral("_parent"),
+                                    QStringLiteral("_self"), QStringLiteral("_top")};
     return names;
 }
 
 QString THyperlinkRules::PrefixOfKind(int kind)
 {
     switch (kind) {
-    case lkPage: return QStringLiteral("page://");
-    case lkHttp: return QStringLiteral("http://");
-    case lkMailto: return QStringLiteral("mailto:");
-    case lkFtp: return QStringLiteral("ftp://");
-    case lkDownload: return QStringLiteral("download://");
-    default: return QString();
+    case lkPage:
+        return QStringLiteral("page://");
+    case lkHttp:
+        return QStringLiteral("http://");
+    case lkMailto:
+        return QStringLiteral("mailto:");
+    case lkFtp:
+        return QStringLiteral("ftp://");
+    case lkDownload:
+        return QStringLiteral("download://");
+    default:
+        return QString();
     }
 }
 
@@ -100,7 +104,8 @@ void THyperlinkRules::ChooseKind(int kind)
         m_notebook = PageDownload;
         m_targetEnabled = true;
         return;
-    default: break;
+    default:
+        break;
     }
     m_notebook = PageOther;
     if (kind == lkHttp) {
@@ -155,7 +160,7 @@ void THyperlinkRules::SetWebBookmark(const QString &text)
 void THyperlinkRules::ChoosePage(int index)
 {
     m_pageIndex = index >= 0 && index < m_pageNames.size() ? index : -1;
-    m_pageBookmarks = QStringList{QString()};
+    m_pageBookmarks = QStringList {QString()};
     if (m_site && m_pageIndex >= 0)
         if (const TXMLWebPage *page = m_site->PageByName(m_pageNames.at(m_pageIndex)))
             page->BookmarkNames(m_pageBookmarks);
@@ -194,7 +199,8 @@ QString THyperlinkRules::GetLink() const
     case lkDownload:
         // An empty path box links to nothing rather than to "download://" alone.
         return m_path.isEmpty() ? QString() : MakeLink(m_path, QString(), lkDownload, m_lookup);
-    default: return MakeLink(m_address, m_webBookmark, m_kind, m_lookup);
+    default:
+        return MakeLink(m_address, m_webBookmark, m_kind, m_lookup);
     }
 }
 
@@ -211,8 +217,8 @@ void THyperlinkRules::SetStyleName(const QString &name)
 QString THyperlinkRules::GetStyleName() const
 {
     return m_styleIndex >= 0 && m_styleIndex < m_styleEntries.size()
-               ? m_styleEntries.at(m_styleIndex)
-               : QString();
+        ? m_styleEntries.at(m_styleIndex)
+        : QString();
 }
 
 void THyperlinkRules::ChooseStyle(int index)

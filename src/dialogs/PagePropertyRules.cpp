@@ -5,54 +5,52 @@
 
 const QStringList &TPagePropertyRules::Effects()
 {
-    static const QStringList items{
-        QStringLiteral("None"),
-        QStringLiteral("Box in"),
-        QStringLiteral("Box out"),
-        QStringLiteral("Circle in"),
-        QStringLiteral("Circle out"),
-        QStringLiteral("Wipe up"),
-        QStringLiteral("Wipe down"),
-        QStringLiteral("Wipe right"),
-        QStringLiteral("Wipe left"),
-        QStringLiteral("Vertical blinds"),
-        QStringLiteral("Horizontal blinds"),
-        QStringLiteral("Checkerboard across"),
-        QStringLiteral("Checkerboard down"),
-        QStringLiteral("Random dissolve"),
-        QStringLiteral("Split vertical in"),
-        QStringLiteral("Split vertical out"),
-        QStringLiteral("Split horizontal in"),
-        QStringLiteral("Split horizontal out"),
-        QStringLiteral("Strips left down"),
-        QStringLiteral("Strips left up"),
-        QStringLiteral("Strips right down"),
-        QStringLiteral("Strips right up"),
-        QStringLiteral("Random bars horizontal"),
-        QStringLiteral("Random bars vertical"),
-        QStringLiteral("Random")};
+    static const QStringList items {QStringLiteral("None"),
+                                    QStringLiteral("Box in"),
+                                    QStringLiteral("Box out"),
+                                    QStringLiteral("Circle in"),
+                                    QStringLiteral("Circle out"),
+                                    QStringLiteral("Wipe up"),
+                                    QStringLiteral("Wipe down"),
+                                    QStringLiteral("Wipe right"),
+                                    QStringLiteral("Wipe left"),
+                                    QStringLiteral("Vertical blinds"),
+                                    QStringLiteral("Horizontal blinds"),
+                                    QStringLiteral("Checkerboard across"),
+                                    QStringLiteral("Checkerboard down"),
+                                    QStringLiteral("Random dissolve"),
+                                    QStringLiteral("Split vertical in"),
+                                    QStringLiteral("Split vertical out"),
+                                    QStringLiteral("Split horizontal in"),
+                                    QStringLiteral("Split horizontal out"),
+                                    QStringLiteral("Strips left down"),
+                                    QStringLiteral("Strips left up"),
+                                    QStringLiteral("Strips right down"),
+                                    QStringLiteral("Strips right up"),
+                                    QStringLiteral("Random bars horizontal"),
+                                    QStringLiteral("Random bars vertical"),
+                                    QStringLiteral("Random")};
     return items;
 }
 
 const QStringList &TPagePropertyRules::Events()
 {
-    static const QStringList items{QStringLiteral("Page-Enter"), QStringLiteral("Page-Exit"),
-                                   QStringLiteral("Site-Enter"), QStringLiteral("Site-Exit")};
+    static const QStringList items {QStringLiteral("Page-Enter"), QStringLiteral("Page-Exit"),
+                                    QStringLiteral("Site-Enter"), QStringLiteral("Site-Exit")};
     return items;
 }
 
 const QStringList &TPagePropertyRules::Charsets()
 {
-    static const QStringList items{QStringLiteral("User Define"), QStringLiteral("Ansi"),
-                                   QStringLiteral("UTF8")};
+    static const QStringList items {QStringLiteral("User Define"), QStringLiteral("Ansi"),
+                                    QStringLiteral("UTF8")};
     return items;
 }
 
 TColor TPagePropertyRules::DefaultShown(int colourIndex)
 {
-    static const TColor shown[5] = {RGBColor(0, 0, 0), RGBColor(255, 255, 255),
-                                    RGBColor(0, 0, 255), RGBColor(128, 0, 128),
-                                    RGBColor(255, 0, 0)};
+    static const TColor shown[5] = {RGBColor(0, 0, 0), RGBColor(255, 255, 255), RGBColor(0, 0, 255),
+                                    RGBColor(128, 0, 128), RGBColor(255, 0, 0)};
     return colourIndex >= 0 && colourIndex < 5 ? shown[colourIndex] : kNoColor;
 }
 

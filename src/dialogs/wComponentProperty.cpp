@@ -27,8 +27,9 @@ namespace {
 std::function<bool(TfrmComProperty &)> g_answer;
 
 const char *const kTabCaptions[ptTabCount]
-    = {"General",   "Colors and Borders", "Convert to Image", "Image",    "Flash",   "Marquee",
-       "Horizontal Rule", "Html Code",    "Form",             "Bookmark", "Plug-In", "Parameters"};
+    = {"General", "Colors and Borders", "Convert to Image", "Image", "Flash",
+       "Marquee", "Horizontal Rule",    "Html Code",        "Form",  "Bookmark",
+       "Plug-In", "Parameters"};
 
 QSpinBox *Spin(QWidget *parent, int lo, int hi)
 {
@@ -57,7 +58,7 @@ void ShowPairs(QTreeWidget *list, const TNameValueList &pairs)
 {
     list->clear();
     for (const TNameValue &p : pairs)
-        list->addTopLevelItem(new QTreeWidgetItem(QStringList{p.name, p.value}));
+        list->addTopLevelItem(new QTreeWidgetItem(QStringList {p.name, p.value}));
 }
 } // namespace
 
@@ -205,8 +206,8 @@ QWidget *TfrmComProperty::buildColors()
     layout->addWidget(m_borderPages);
 
     auto *fill = new QFormLayout;
-    btnFillColor = new TColorButton(QStringLiteral("Transparent"), QStringLiteral("More Colors .."),
-                                    page);
+    btnFillColor
+        = new TColorButton(QStringLiteral("Transparent"), QStringLiteral("More Colors .."), page);
     btnFillColor->setObjectName(QStringLiteral("btnFillColor"));
     m_fillEffects = btnFillColor->menu()->addAction(QStringLiteral("Fill Effects.."));
     m_fillEffects->setCheckable(true);
@@ -383,11 +384,10 @@ QWidget *TfrmComProperty::buildRule()
     form->addRow(Row({edtRuleImage, btnRuleBrowse}));
     connect(chkUsingImage, &QCheckBox::toggled, this, [this] { updateEnabling(); });
     connect(btnRuleBrowse, &QPushButton::clicked, this, [this] {
-        const QString start = edtRuleImage->text().isEmpty()
-                                  ? RuleImageFolder()
-                                  : edtRuleImage->text();
-        const QString file = ChooseFile(this, QStringLiteral("Open Picture"), kPictureFilter,
-                                        start, TRememberedFolder::None);
+        const QString start
+            = edtRuleImage->text().isEmpty() ? RuleImageFolder() : edtRuleImage->text();
+        const QString file = ChooseFile(this, QStringLiteral("Open Picture"), kPictureFilter, start,
+                                        TRememberedFolder::None);
         if (!file.isEmpty())
             edtRuleImage->setText(file);
     });
@@ -493,8 +493,8 @@ QWidget *TfrmComProperty::buildForm()
     edtMaxLength = new QLineEdit(fieldPage);
     common->addRow(QStringLiteral("Max length : "), edtMaxLength);
     cbInputType = new QComboBox(fieldPage);
-    cbInputType->addItems({QStringLiteral("Standard text"), QStringLiteral("Password"),
-                           QStringLiteral("Filename")});
+    cbInputType->addItems(
+        {QStringLiteral("Standard text"), QStringLiteral("Password"), QStringLiteral("Filename")});
     common->addRow(QStringLiteral("Input type: "), cbInputType);
     memoValue = new QPlainTextEdit(fieldPage);
     common->addRow(QStringLiteral("Initial value: "), memoValue);
@@ -503,8 +503,8 @@ QWidget *TfrmComProperty::buildForm()
     edtFieldImage = new QLineEdit(fieldPage);
     auto *browse = new QPushButton(QStringLiteral("Browse..."), fieldPage);
     lblFieldImageSize = new QLabel(fieldPage);
-    chkFieldExport = new QCheckBox(QStringLiteral("Upload or export file as filename: "),
-                                   fieldPage);
+    chkFieldExport
+        = new QCheckBox(QStringLiteral("Upload or export file as filename: "), fieldPage);
     edtFieldExport = new QLineEdit(fieldPage);
     common->addRow(QStringLiteral("Image source: "), Row({edtFieldImage, browse}));
     common->addRow(QStringLiteral("Original size: "), lblFieldImageSize);
@@ -544,9 +544,9 @@ QWidget *TfrmComProperty::buildPlugIn()
     form->addRow(QStringLiteral("Codebase: "), edtCodebase);
     form->addRow(Row({chkHideEmbed, chkAutoStart, chkPlugLoop, chkShowControls}));
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString file = ChooseFile(this, QStringLiteral("Open"),
-                                        PlugInFilter(m_values.embedType), edtPlugSrc->text(),
-                                        TRememberedFolder::None);
+        const QString file
+            = ChooseFile(this, QStringLiteral("Open"), PlugInFilter(m_values.embedType),
+                         edtPlugSrc->text(), TRememberedFolder::None);
         if (!file.isEmpty())
             edtPlugSrc->setText(file);
     });
@@ -602,8 +602,7 @@ void TfrmComProperty::showValues()
     edtTxtAlt->setText(v.alt);
     edtImage->setText(v.file);
     edtImageAlt->setText(v.alt);
-    lblImageSize->setText(
-        QStringLiteral("%1 x %2 pixels").arg(v.originWidth).arg(v.originHeight));
+    lblImageSize->setText(QStringLiteral("%1 x %2 pixels").arg(v.originWidth).arg(v.originHeight));
     chkImageExport->setChecked(v.exportChecked);
     edtImageExport->setText(v.exportName);
     edtFlash->setText(v.file);
@@ -711,8 +710,8 @@ void TfrmComProperty::updateFillFace()
         return;
     }
     btnFillColor->setColour(kNoColor);
-    btnFillColor->setFace(FillFacePixmap(v.fillStyle, v.fromColour, v.toColour, v.fillPicture,
-                                         QSize(36, 14)));
+    btnFillColor->setFace(
+        FillFacePixmap(v.fillStyle, v.fromColour, v.toColour, v.fillPicture, QSize(36, 14)));
 }
 
 void TfrmComProperty::ReadControls()
@@ -769,7 +768,9 @@ void TfrmComProperty::ReadControls()
         v.usingImage = chkUsingImage->isChecked();
         v.file = edtRuleImage->text();
         break;
-    case ctHtml: v.noLimit = chkNoLimit->isChecked(); break;
+    case ctHtml:
+        v.noLimit = chkNoLimit->isChecked();
+        break;
     case ctForm:
         if (v.formType == 1) {
             v.formName = edtFormName->text();
@@ -791,7 +792,9 @@ void TfrmComProperty::ReadControls()
         v.exportName = edtFieldExport->text();
         v.options = ReadPairs(lvOptions);
         break;
-    case ctBookmark: v.bookName = edtBookName->text(); break;
+    case ctBookmark:
+        v.bookName = edtBookName->text();
+        break;
     case ctEmbed:
         v.file = edtPlugSrc->text();
         v.noembed = edtNoEmbed->text();
@@ -802,7 +805,8 @@ void TfrmComProperty::ReadControls()
         v.showControls = chkShowControls->isChecked();
         v.params = ReadPairs(lvParams);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -64,8 +64,8 @@ const TColor TColorButton::kPalette[16] = {
     RGBColor(192, 192, 192), RGBColor(255, 0, 0),   RGBColor(0, 255, 0),   RGBColor(255, 255, 0),
     RGBColor(0, 0, 255),     RGBColor(255, 0, 255), RGBColor(0, 255, 255), RGBColor(255, 255, 255)};
 
-TColorButton::TColorButton(const QString &noneCaption, const QString &moreCaption,
-                           QWidget *parent, const QColor &noneShows)
+TColorButton::TColorButton(const QString &noneCaption, const QString &moreCaption, QWidget *parent,
+                           const QColor &noneShows)
     : QToolButton(parent)
     , m_noneShows(noneShows)
     , m_menu(new QMenu(this))
@@ -103,8 +103,7 @@ TColorButton::TColorButton(const QString &noneCaption, const QString &moreCaptio
     QAction *more = m_menu->addAction(moreCaption);
     connect(more, &QAction::triggered, this, [this] {
         TColor chosen = m_colour;
-        if (PickMoreColor(m_colour == kNoColor ? RGBColor(255, 255, 255) : m_colour, chosen,
-                          this))
+        if (PickMoreColor(m_colour == kNoColor ? RGBColor(255, 255, 255) : m_colour, chosen, this))
             choose(chosen);
     });
     connect(m_menu, &QMenu::aboutToShow, this, [this] {
@@ -165,10 +164,14 @@ void SetFileChooser(TFileChooser chooser)
 QString RememberedFolder(TRememberedFolder folder)
 {
     switch (folder) {
-    case TRememberedFolder::Image: return Config().ImagePath;
-    case TRememberedFolder::Sound: return Config().SoundPath;
-    case TRememberedFolder::Flash: return Config().FlashPath;
-    case TRememberedFolder::None: break;
+    case TRememberedFolder::Image:
+        return Config().ImagePath;
+    case TRememberedFolder::Sound:
+        return Config().SoundPath;
+    case TRememberedFolder::Flash:
+        return Config().FlashPath;
+    case TRememberedFolder::None:
+        break;
     }
     return QString();
 }
@@ -179,17 +182,23 @@ QString ChooseFile(QWidget *parent, const QString &caption, const QString &filte
     QString start = current;
     if (start.isEmpty() || !QFileInfo(start).absoluteDir().exists())
         start = RememberedFolder(folder);
-    const QString file = Chooser()
-                             ? Chooser()(caption, filter, start)
-                             : QFileDialog::getOpenFileName(parent, caption, start, filter);
+    const QString file = Chooser() ? Chooser()(caption, filter, start)
+                                   : QFileDialog::getOpenFileName(parent, caption, start, filter);
     if (file.isEmpty())
         return QString();
     const QString dir = QFileInfo(file).absolutePath();
     switch (folder) {
-    case TRememberedFolder::Image: Config().ImagePath = dir; break;
-    case TRememberedFolder::Sound: Config().SoundPath = dir; break;
-    case TRememberedFolder::Flash: Config().FlashPath = dir; break;
-    case TRememberedFolder::None: break;
+    case TRememberedFolder::Image:
+        Config().ImagePath = dir;
+        break;
+    case TRememberedFolder::Sound:
+        Config().SoundPath = dir;
+        break;
+    case TRememberedFolder::Flash:
+        Config().FlashPath = dir;
+        break;
+    case TRememberedFolder::None:
+        break;
     }
     return file;
 }
@@ -263,12 +272,15 @@ QString RuleImageFolder()
 QString PlugInFilter(int embedType)
 {
     switch (embedType) {
-    case 1: return kSoundFilter;
+    case 1:
+        return kSoundFilter;
     case 2:
-        return QStringLiteral(
-            "Windows Media Files(*.avi *.asf *.asx *.wmv *.wmx);;All Files(*)");
-    case 3: return QStringLiteral("Real Media Files(*.ra *.rm *.ram);;All Files(*)");
-    case 4: return QStringLiteral("QuickTime Files(*.mov *.qt);;All Files(*)");
-    default: return QStringLiteral("All Files(*)");
+        return QStringLiteral("Windows Media Files(*.avi *.asf *.asx *.wmv *.wmx);;All Files(*)");
+    case 3:
+        return QStringLiteral("Real Media Files(*.ra *.rm *.ram);;All Files(*)");
+    case 4:
+        return QStringLiteral("QuickTime Files(*.mov *.qt);;All Files(*)");
+    default:
+        return QStringLiteral("All Files(*)");
     }
 }

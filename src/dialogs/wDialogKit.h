@@ -71,8 +71,8 @@ using TFileChooser = std::function<QString(const QString &caption, const QString
 void SetFileChooser(TFileChooser chooser);
 QString RememberedFolder(TRememberedFolder folder);
 
-inline const QString kPictureFilter = QStringLiteral(
-    "All Pictures (*.gif *.jpg *.jpeg *.png *.bmp *.ico);;All Files (*)");
+inline const QString kPictureFilter
+    = QStringLiteral("All Pictures (*.gif *.jpg *.jpeg *.png *.bmp *.ico);;All Files (*)");
 inline const QString kSoundFilter = QStringLiteral(
     "All Sounds (*.wav *.mid *.midi *.rmi *.ra *.ram *.au *.snd *.aif *.aiff *.mp3);;"
     "Wave (*.wav);;MIDI (*.mid *.midi *.rmi);;Real Audio (*.ra *.ram);;Sun Audio (*.au *.snd);;"

@@ -134,12 +134,12 @@ QWidget *TfrmEditorBody::buildAppearance()
     rbLeft = new QRadioButton(QStringLiteral("Left"), page);
     rbCenter = new QRadioButton(QStringLiteral("Center"), page);
     form->addRow(QStringLiteral("Align:"), Row({rbLeft, rbCenter}));
-    const char *const captions[5] = {"Default Text: ", "Background: ", "Normal Link: ",
-                                     "Visited Link: ", "Active Link: "};
+    const char *const captions[5]
+        = {"Default Text: ", "Background: ", "Normal Link: ", "Visited Link: ", "Active Link: "};
     for (int i = 0; i < 5; ++i) {
-        m_colours[i] = new TColorButton(QStringLiteral("Default Color"),
-                                        QStringLiteral("More Colors .."), page,
-                                        QColorOf(TPagePropertyRules::DefaultShown(i)));
+        m_colours[i]
+            = new TColorButton(QStringLiteral("Default Color"), QStringLiteral("More Colors .."),
+                               page, QColorOf(TPagePropertyRules::DefaultShown(i)));
         form->addRow(QString::fromLatin1(captions[i]), m_colours[i]);
     }
     cbCharset = new QComboBox(page);
@@ -159,8 +159,8 @@ QWidget *TfrmEditorBody::buildEffects()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(QStringLiteral("Transition Effects (Internet Explorer only):"),
-                                 page));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Transition Effects (Internet Explorer only):"), page));
     auto *form = new QFormLayout;
     cbEvent = new QComboBox(page);
     cbEvent->addItems(TPagePropertyRules::Events());

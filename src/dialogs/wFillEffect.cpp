@@ -208,8 +208,7 @@ void TfrmFillShape::showRules()
         b->setChecked(true);
     for (int v = 0; v < 4; ++v) {
         m_samples[v]->setVisible(v < r.SampleCount());
-        m_samples[v]->setSample(r.StyleOfSample(v), r.FromColor(), r.ToColor(),
-                                v == r.Variant());
+        m_samples[v]->setSample(r.StyleOfSample(v), r.FromColor(), r.ToColor(), v == r.Variant());
     }
     {
         const QSignalBlocker block(m_pages);

@@ -109,7 +109,7 @@ bool EditElementLink(QWidget *parent, const TXMLWebSite *site, TXMLWebComponent 
 
 bool THyperlinkDialog::Execute(QWidget *parent, TLinkInfo &info)
 {
-    THyperlinkValues values{info.url, info.linktarget, info.title, info.linkstyle};
+    THyperlinkValues values {info.url, info.linktarget, info.title, info.linkstyle};
     if (!EditHyperlink(parent, m_siteOf ? m_siteOf() : nullptr, values, true))
         return false;
     info.url = values.link;
@@ -121,8 +121,7 @@ bool THyperlinkDialog::Execute(QWidget *parent, TLinkInfo &info)
 
 // ---- The window ------------------------------------------------------------------------------
 
-TfrmBrowseLink::TfrmBrowseLink(const TXMLWebSite *site, const TMRUManager *recent,
-                               QWidget *parent)
+TfrmBrowseLink::TfrmBrowseLink(const TXMLWebSite *site, const TMRUManager *recent, QWidget *parent)
     : QDialog(parent)
     , m_site(site)
     , m_rules(site, recent)

@@ -52,7 +52,8 @@ class THyperlinkDialog : public THyperlinkDialogIntf
 public:
     explicit THyperlinkDialog(std::function<const TXMLWebSite *()> siteOf)
         : m_siteOf(std::move(siteOf))
-    {}
+    {
+    }
     bool Execute(QWidget *parent, TLinkInfo &info) override;
 
 private:
@@ -116,8 +117,7 @@ class TCssPreview : public QWidget
 public:
     explicit TCssPreview(QWidget *parent = nullptr);
     // The three states (link, hover, active); not-set records for no rule.
-    void SetStates(const TCssFontInfo &link, const TCssFontInfo &hover,
-                   const TCssFontInfo &active);
+    void SetStates(const TCssFontInfo &link, const TCssFontInfo &hover, const TCssFontInfo &active);
     void ShowResting();
     void ShowHover();
     void ShowActive();

@@ -20,8 +20,8 @@ bool TFormatCommands::UpdateColourButton()
     if (!selected.isEmpty() && selected.last().Element) {
         const TXMLWebComponent &e = *selected.last().Element;
         const int kind = e.Kind();
-        c = HtmlToColor(e.GetAttr(kind == ctRoundRect || kind == ctEllipse ? "fromcolor"
-                                                                          : "bgcolor"));
+        c = HtmlToColor(
+            e.GetAttr(kind == ctRoundRect || kind == ctEllipse ? "fromcolor" : "bgcolor"));
     } else if (m_doc.page()) {
         c = HtmlToColor(m_doc.page()->GetAttr("backgroundcolor"));
     }
@@ -61,7 +61,8 @@ bool TFormatCommands::ApplyColour(TColor c)
             case ctNav:
             case ctHtml:
             case ctBookmark:
-            case ctEmbed: continue;
+            case ctEmbed:
+                continue;
             case ctShape:
                 if (e.GetInt("fillstyle") == 0 && e.GetAttr("bgcolor") == text)
                     continue;

@@ -14,8 +14,8 @@ namespace {
 
 bool EditImage(const TEditorContext &context, TXMLWebComponent &e)
 {
-    const QString file = ChooseFile(context.parent, QStringLiteral("Open Picture"),
-                                    kPictureFilter, e.GetAttr("src"), TRememberedFolder::Image);
+    const QString file = ChooseFile(context.parent, QStringLiteral("Open Picture"), kPictureFilter,
+                                    e.GetAttr("src"), TRememberedFolder::Image);
     if (file.isEmpty())
         return false;
     int w = 0, h = 0;

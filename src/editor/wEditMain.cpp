@@ -178,6 +178,8 @@ void TfrmEditMain::loadPageView()
     m_pageView->clearPageView();
     page->ReadComponents();
     m_pageView->applyPageColours();
+    if (m_doc.site())
+        m_pageView->applySiteStyleSheets(m_doc.site()->StyleSheet());
     m_pageView->buildAll(true);
     m_doc.pageShown();
     if (m_settings.showGrid)

@@ -33,7 +33,7 @@ class TestPropertyDialogs : public QObject
         c->SetId(m_page->NewComponentId(kind));
         return m_page->Components(m_page->AddComponent(std::move(c)));
     }
-    template <typename T> static T *child(QWidget &w, const char *name)
+    template<typename T> static T *child(QWidget &w, const char *name)
     {
         T *found = w.findChild<T *>(QString::fromLatin1(name));
         if (!found)
@@ -90,8 +90,8 @@ private slots:
     void hyperlinkTextValuesRoundTrip()
     {
         SetHyperlinkAnswer([](TfrmBrowseLink &) { return true; });
-        THyperlinkValues values{QStringLiteral("http://a.org/#s"), QStringLiteral("_blank"),
-                                QStringLiteral("A title"), QStringLiteral("OVER")};
+        THyperlinkValues values {QStringLiteral("http://a.org/#s"), QStringLiteral("_blank"),
+                                 QStringLiteral("A title"), QStringLiteral("OVER")};
         QVERIFY(EditHyperlink(nullptr, &m_site, values, true));
         QCOMPARE(values.link, QStringLiteral("http://a.org/#s"));
         QCOMPARE(values.target, QStringLiteral("_blank"));

@@ -77,12 +77,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("pairs");
-        QTest::newRow("repeated names keep every value")
-            << "a=1\r\nb=2\r\na=3" << "a|1;b|2;a|3";
-        QTest::newRow("blank and comment lines skipped") << "\r\n;note\r\nx=y\r\n\r\n" << "x|y";
-        QTest::newRow("name ends at the first =") << "url=a=b&c=d" << "url|a=b&c=d";
-        QTest::newRow("bare LF lines") << "p=1\nq=2" << "p|1;q|2";
-        QTest::newRow("no = is a name with no value") << "flag" << "flag|";
+        QTest::newRow("repeated names keep every value") << "a=1\r\nb=2\r\na=3"
+                                                         << "a|1;b|2;a|3";
+        QTest::newRow("blank and comment lines skipped") << "\r\n;note\r\nx=y\r\n\r\n"
+                                                         << "x|y";
+        QTest::newRow("name ends at the first =") << "url=a=b&c=d"
+                                                  << "url|a=b&c=d";
+        QTest::newRow("bare LF lines") << "p=1\nq=2"
+                                       << "p|1;q|2";
+        QTest::newRow("no = is a name with no value") << "flag"
+                                                      << "flag|";
     }
     void nameValueRead()
     {
@@ -94,8 +98,7 @@ private slots:
     void nameValueRoundTrip_data()
     {
         QTest::addColumn<QString>("pairs");
-        QTest::newRow("equals, commas, quotes")
-            << "FlashVars|a=1,b=\"two\";src|'x',y;q|\"\"";
+        QTest::newRow("equals, commas, quotes") << "FlashVars|a=1,b=\"two\";src|'x',y;q|\"\"";
         QTest::newRow("same name twice") << "movie|a.swf;movie|b.swf";
         QTest::newRow("empty value") << "autostart|";
     }
@@ -145,7 +148,7 @@ private slots:
 
         THyperlinkRules choose(&m_site, nullptr);
         choose.ChoosePage(1);
-        QCOMPARE(choose.PageBookmarks(), (QStringList{QString(), QStringLiteral("top")}));
+        QCOMPARE(choose.PageBookmarks(), (QStringList {QString(), QStringLiteral("top")}));
         QCOMPARE(choose.GetLink(), MakePageLink(m_about->Id()));
 
         THyperlinkRules download(&m_site, nullptr);
@@ -167,8 +170,8 @@ private slots:
         QTest::newRow("empty to mail") << "" << 3 << "mailto:" << false << false;
         QTest::newRow("empty to web") << "" << 2 << "http://" << true << true;
         QTest::newRow("http to ftp") << "http://a.org/x" << 4 << "ftp://a.org/x" << false << false;
-        QTest::newRow("mailto to http") << "MAILTO:me@a.org" << 2 << "http://me@a.org" << true
-                                        << true;
+        QTest::newRow("mailto to http")
+            << "MAILTO:me@a.org" << 2 << "http://me@a.org" << true << true;
         QTest::newRow("no prefix kept") << "www.a.org" << 4 << "www.a.org" << false << false;
         QTest::newRow("blank empties") << "http://a.org" << 0 << "" << true << true;
     }
@@ -195,9 +198,15 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("bookmark");
         QTest::addColumn<QString>("result");
-        QTest::newRow("appended") << "http://a.org/p" << "sec" << "http://a.org/p#sec";
-        QTest::newRow("replaced") << "http://a.org/p#old#x" << "new" << "http://a.org/p#new";
-        QTest::newRow("cleared") << "http://a.org/p#old" << "" << "http://a.org/p";
+        QTest::newRow("appended") << "http://a.org/p"
+                                  << "sec"
+                                  << "http://a.org/p#sec";
+        QTest::newRow("replaced") << "http://a.org/p#old#x"
+                                  << "new"
+                                  << "http://a.org/p#new";
+        QTest::newRow("cleared") << "http://a.org/p#old"
+                                 << ""
+                                 << "http://a.org/p";
     }
     void linkBookmarkMerge()
     {
@@ -229,7 +238,7 @@ private slots:
         TMRUManager recent(20);
         recent.AddEntry(QStringLiteral("http://old.org"));
         THyperlinkRules web(&m_site, &recent);
-        QCOMPARE(web.RecentAddresses(), QStringList{QStringLiteral("http://old.org")});
+        QCOMPARE(web.RecentAddresses(), QStringList {QStringLiteral("http://old.org")});
         web.ChooseKind(lkHttp);
         web.SetAddress(QStringLiteral("http://new.org"));
         web.Close(&recent); // Cancel as well as OK
@@ -244,7 +253,7 @@ private slots:
     void linkStyles()
     {
         THyperlinkRules none(&m_site, nullptr);
-        QCOMPARE(none.StyleEntries(), QStringList{QString()});
+        QCOMPARE(none.StyleEntries(), QStringList {QString()});
         QCOMPARE(none.GetStyleName(), QString());
 
         TXMLWebSite site;
@@ -273,15 +282,15 @@ private slots:
         QTest::addColumn<QList<int>>("tabs");
         QTest::addColumn<int>("front");
         QTest::newRow("text") << int(ctText)
-                              << QList<int>{ptGeneral, ptColorsBorders, ptConvertToImage}
+                              << QList<int> {ptGeneral, ptColorsBorders, ptConvertToImage}
                               << int(ptGeneral);
-        QTest::newRow("image") << int(ctImage) << QList<int>{ptGeneral, ptColorsBorders, ptImage}
+        QTest::newRow("image") << int(ctImage) << QList<int> {ptGeneral, ptColorsBorders, ptImage}
                                << int(ptImage);
-        QTest::newRow("nav") << int(ctNav) << QList<int>{ptGeneral} << int(ptGeneral);
-        QTest::newRow("iFrame") << int(ctIFrame) << QList<int>{ptGeneral} << int(ptGeneral);
-        QTest::newRow("embed") << int(ctEmbed) << QList<int>{ptGeneral, ptPlugIn, ptParameters}
+        QTest::newRow("nav") << int(ctNav) << QList<int> {ptGeneral} << int(ptGeneral);
+        QTest::newRow("iFrame") << int(ctIFrame) << QList<int> {ptGeneral} << int(ptGeneral);
+        QTest::newRow("embed") << int(ctEmbed) << QList<int> {ptGeneral, ptPlugIn, ptParameters}
                                << int(ptPlugIn);
-        QTest::newRow("hr") << int(ctHr) << QList<int>{ptGeneral, ptHorizontalRule}
+        QTest::newRow("hr") << int(ctHr) << QList<int> {ptGeneral, ptHorizontalRule}
                             << int(ptHorizontalRule);
     }
     void propertiesTabs()
@@ -352,9 +361,11 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("message");
-        QTest::newRow("clean") << "logo.gif" << "logo.gif" << false;
+        QTest::newRow("clean") << "logo.gif"
+                               << "logo.gif" << false;
         QTest::newRow("path") << "../../etc/x.gif" << CleanFileName("../../etc/x.gif") << true;
-        QTest::newRow("colon") << "a:b.gif" << "a_b.gif" << true;
+        QTest::newRow("colon") << "a:b.gif"
+                               << "a_b.gif" << true;
     }
     void exportNameCleaned()
     {
@@ -544,10 +555,18 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("charset");
         QTest::addColumn<QString>("charsetcode");
-        QTest::newRow("ansi") << 1 << "" << "0" << "ISO-8859-1";
-        QTest::newRow("utf8") << 2 << "" << "1" << "UTF8";
-        QTest::newRow("user") << 0 << "windows-1250" << "-1" << "windows-1250";
-        QTest::newRow("user empty") << 0 << "" << "0" << "";
+        QTest::newRow("ansi") << 1 << ""
+                              << "0"
+                              << "ISO-8859-1";
+        QTest::newRow("utf8") << 2 << ""
+                              << "1"
+                              << "UTF8";
+        QTest::newRow("user") << 0 << "windows-1250"
+                              << "-1"
+                              << "windows-1250";
+        QTest::newRow("user empty") << 0 << ""
+                                    << "0"
+                                    << "";
     }
     void pageBackgroundAndCharset()
     {
