@@ -23,11 +23,6 @@ QString Flag(bool on)
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-bool IsShapeKind(int kind)
-{
-    return kind == ctShape || kind == ctRoundRect || kind == ctEllipse;
-}
-
 // The image and image-button rule: a different existing file replaces the picture; local
 // paths compare exactly (file names are case-sensitive here).
 void WritePictureFile(const TComponentPropertyValues &v, TXMLWebComponent &e, bool httpAllowed)

@@ -96,8 +96,8 @@ TPagePropertyValues TPagePropertyRules::Load(const TXMLWebPage &p)
     v.image = p.GetAttr("bgimage");
     v.useImage = !v.image.isEmpty();
     const QString loop = p.GetAttr("bgsoundloop");
-    v.forever = loop.isEmpty() || loop == QLatin1String("-1");
-    if (!v.forever)
+    v.loopForever = loop.isEmpty() || loop == QLatin1String("-1");
+    if (!v.loopForever)
         v.loops = qBound(1, p.GetInt("bgsoundloop"), 9999);
     v.music = p.GetAttr("bgsound");
     v.useMusic = !v.music.isEmpty();
@@ -154,7 +154,7 @@ void TPagePropertyRules::Write(TPagePropertyValues v, TXMLWebPage &p)
         p.SetAttr("bgspreview", v.music);
     }
     p.SetAttr("bgfixed", v.fixed ? QStringLiteral("fixed") : QString());
-    p.SetAttr("bgsoundloop", v.forever ? QStringLiteral("-1") : QString::number(v.loops));
+    p.SetAttr("bgsoundloop", v.loopForever ? QStringLiteral("-1") : QString::number(v.loops));
     if (v.charsetItem == 0 && !v.charsetCode.trimmed().isEmpty()) {
         p.SetAttr("charset", "-1");
         p.SetAttr("charsetcode", v.charsetCode);

@@ -19,7 +19,7 @@ struct TPagePropertyValues
     bool fixed = false;
     bool useMusic = false;
     QString music;
-    bool forever = true;
+    bool loopForever = true;
     int loops = 1;
     // Appearance
     int align = 0;
@@ -59,7 +59,7 @@ public:
     // "User Define").
     static void SelectCharset(TPagePropertyValues &values, int item);
     static bool CodeFieldEnabled(const TPagePropertyValues &v) { return v.charsetItem == 0; }
-    static bool LoopEnabled(const TPagePropertyValues &v) { return v.useMusic && !v.forever; }
+    static bool LoopEnabled(const TPagePropertyValues &v) { return v.useMusic && !v.loopForever; }
     static bool DurationEnabled(const TPagePropertyValues &v) { return v.shownEffect != 0; }
 
     static const QStringList &Effects();

@@ -266,7 +266,7 @@ void TfrmEditorBody::showValues()
     chkFixed->setChecked(v.fixed);
     chkMusic->setChecked(v.useMusic);
     edtMusic->setText(v.music);
-    chkForever->setChecked(v.forever);
+    chkForever->setChecked(v.loopForever);
     seLoop->setValue(v.loops);
     (v.align == 1 ? rbCenter : rbLeft)->setChecked(true);
     const TColor colours[5] = {v.text, v.background, v.link, v.visited, v.active};
@@ -321,7 +321,7 @@ void TfrmEditorBody::ReadControls()
     v.fixed = chkFixed->isChecked();
     v.useMusic = chkMusic->isChecked();
     v.music = edtMusic->text();
-    v.forever = chkForever->isChecked();
+    v.loopForever = chkForever->isChecked();
     v.loops = seLoop->value();
     v.align = rbCenter->isChecked() ? 1 : 0;
     TColor *targets[5] = {&v.text, &v.background, &v.link, &v.visited, &v.active};

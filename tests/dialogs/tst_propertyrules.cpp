@@ -520,7 +520,7 @@ private slots:
         QCOMPARE(v.background, kNoColor);
         QVERIFY(!v.useImage);
         QVERIFY(!v.useMusic);
-        QVERIFY(v.forever);
+        QVERIFY(v.loopForever);
         QCOMPARE(v.charsetItem, 1);
         QCOMPARE(v.charsetCode, QStringLiteral("ISO-8859-1"));
         QCOMPARE(v.align, 0);
@@ -582,7 +582,7 @@ private slots:
         QVERIFY(v.useImage);
         v.charsetItem = item;
         v.charsetCode = code;
-        v.forever = false;
+        v.loopForever = false;
         v.loops = 3;
         TPagePropertyRules::Write(v, *p);
         QCOMPARE(p->GetAttr("charset"), charset);
@@ -591,7 +591,7 @@ private slots:
         // The same picture keeps its preview.
         QCOMPARE(p->GetAttr("bgpreview"), QStringLiteral("/work/back-preview.gif"));
         v.useImage = false;
-        v.forever = true;
+        v.loopForever = true;
         TPagePropertyRules::Write(v, *p);
         QCOMPARE(p->GetAttr("bgsoundloop"), QStringLiteral("-1"));
         for (const char *name : {"bgimage", "bgpreview", "bgimagedata"})
