@@ -96,8 +96,9 @@ bool EditHyperlink(QWidget *parent, const TXMLWebSite *site, THyperlinkValues &v
 bool EditElementLink(QWidget *parent, const TXMLWebSite *site, TXMLWebComponent &element)
 {
     TfrmBrowseLink dialog(site, g_recent, parent);
-    dialog.ShowStylePart(false);
     dialog.LoadLinkFromElement(element);
+    // Hidden after loading: the element's style is given back empty.
+    dialog.ShowStylePart(false);
     if (!RunDialog(dialog))
         return false;
     element.SetAttr("linkurl", dialog.GetLink());
