@@ -63,13 +63,14 @@ bool TFormatCommands::ApplyColour(TColor c)
             case ctBookmark:
             case ctEmbed:
                 continue;
-            case ctShape:
-                if (e.GetInt("fillstyle") == 0 && e.GetAttr("bgcolor") == text)
-                    continue;
-                // A gradient or picture fill gives way to the plain colour.
-                e.SetInt("fillstyle", 0);
-                [[fallthrough]];
             default:
+                // A box that already shows the colour is no change; a shape's gradient or
+                // picture fill gives way to the plain colour.
+                if (e.GetAttr("bgcolor") == text
+                    && (e.Kind() != ctShape || e.GetInt("fillstyle") == 0))
+                    continue;
+                if (e.Kind() == ctShape)
+                    e.SetInt("fillstyle", 0);
                 e.SetAttr("bgcolor", text);
                 m_pageView.refreshElementView(entry, e);
                 changed = true;
