@@ -406,7 +406,9 @@ QWidget *TfrmComProperty::buildHtml()
 QTreeWidget *TfrmComProperty::makePairList(QWidget *parent, const QString &first,
                                            const QString &second, bool options)
 {
-    auto *list = new QTreeWidget(parent);
+    // The list and its buttons in one box, so the owner can hide them together.
+    auto *box = new QWidget(parent);
+    auto *list = new QTreeWidget(box);
     list->setRootIsDecorated(false);
     list->setHeaderLabels({first, second});
     auto edit = [this, list, options](QTreeWidgetItem *item) {
@@ -429,9 +431,9 @@ QTreeWidget *TfrmComProperty::makePairList(QWidget *parent, const QString &first
         item->setText(1, d.EditValue->text());
     };
     auto *buttons = new QVBoxLayout;
-    auto *add = new QPushButton(QStringLiteral("Add"), parent);
-    auto *change = new QPushButton(QStringLiteral("Edit"), parent);
-    auto *remove = new QPushButton(QStringLiteral("Remove"), parent);
+    auto *add = new QPushButton(QStringLiteral("Add"), box);
+    auto *change = new QPushButton(QStringLiteral("Edit"), box);
+    auto *remove = new QPushButton(QStringLiteral("Remove"), box);
     buttons->addWidget(add);
     buttons->addWidget(change);
     buttons->addWidget(remove);
@@ -444,11 +446,12 @@ QTreeWidget *TfrmComProperty::makePairList(QWidget *parent, const QString &first
     connect(list, &QTreeWidget::itemDoubleClicked, this,
             [edit](QTreeWidgetItem *item) { edit(item); });
     connect(remove, &QPushButton::clicked, this, [list] { delete list->currentItem(); });
-    auto *row = new QHBoxLayout;
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(list, 1);
     row->addLayout(buttons);
     if (auto *layout = qobject_cast<QBoxLayout *>(parent->layout()))
-        layout->addLayout(row);
+        layout->addWidget(box);
     return list;
 }
 
@@ -506,7 +509,9 @@ QWidget *TfrmComProperty::buildForm()
     chkFieldExport
         = new QCheckBox(QStringLiteral("Upload or export file as filename: "), fieldPage);
     edtFieldExport = new QLineEdit(fieldPage);
-    common->addRow(QStringLiteral("Image source: "), Row({edtFieldImage, browse}));
+    m_fieldForm = common;
+    m_fieldImageRow = Row({edtFieldImage, browse});
+    common->addRow(QStringLiteral("Image source: "), m_fieldImageRow);
     common->addRow(QStringLiteral("Original size: "), lblFieldImageSize);
     common->addRow(chkFieldExport, edtFieldExport);
     fl->addLayout(common);
@@ -654,14 +659,7 @@ void TfrmComProperty::showValues()
     edtFieldExport->setText(v.exportName);
     ShowPairs(lvOptions, v.options);
     // Rows of the field page that the field type does not use are hidden.
-    auto showRow = [](QWidget *w, bool on) {
-        if (auto *form = qobject_cast<QFormLayout *>(w->parentWidget()->layout()))
-            form->setRowVisible(w, on);
-        else
-            for (QFormLayout *f : w->parentWidget()->findChildren<QFormLayout *>())
-                if (f->indexOf(w) >= 0)
-                    f->setRowVisible(w, on);
-    };
+    auto showRow = [this](QWidget *w, bool on) { m_fieldForm->setRowVisible(w, on); };
     const int t = v.formType;
     showRow(edtFieldValue, t == 2 || t == 3 || t == 5 || t == 6 || t == 8);
     showRow(cbButtonType, t == 2);
@@ -669,11 +667,10 @@ void TfrmComProperty::showValues()
     showRow(cbInputType, t == 3);
     showRow(memoValue, t == 4);
     showRow(cbInitialState, t == 5 || t == 6);
-    showRow(edtFieldImage, t == 7);
+    m_fieldForm->setRowVisible(m_fieldImageRow, t == 7);
     showRow(lblFieldImageSize, t == 7);
     showRow(chkFieldExport, t == 7);
-    lvOptions->parentWidget()->setVisible(true);
-    lvOptions->setVisible(t == 9);
+    lvOptions->parentWidget()->setVisible(t == 9);
     // Plug-in
     edtPlugSrc->setText(v.file);
     edtNoEmbed->setText(v.noembed);

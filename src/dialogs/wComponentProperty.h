@@ -8,6 +8,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -130,6 +132,8 @@ private:
     QLabel *lblFieldImageSize;
     QCheckBox *chkFieldExport;
     QTreeWidget *lvOptions;
+    QFormLayout *m_fieldForm = nullptr;
+    QHBoxLayout *m_fieldImageRow = nullptr;
     // Bookmark
     QLineEdit *edtBookName;
     // Plug-in
