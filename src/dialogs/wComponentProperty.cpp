@@ -112,7 +112,7 @@ void SetComponentPropertyAnswer(std::function<bool(TfrmComProperty &)> answer)
 }
 
 bool ShowComponentProperties(QWidget *parent, TXMLWebComponent &element, const TXMLWebPage *page,
-                             bool secondPage)
+                             bool secondPage, TComponentPropertyValues *values)
 {
     if (!TComponentPropertyRules::HasDialog(element.Kind()))
         return false;
@@ -120,13 +120,18 @@ bool ShowComponentProperties(QWidget *parent, TXMLWebComponent &element, const T
     dialog.LoadFromElement(element, page);
     if (secondPage)
         dialog.ShowSecondPage();
+    bool ok = false;
     if (g_answer) {
-        if (!g_answer(dialog))
-            return false;
-        dialog.accept();
-        return dialog.result() == QDialog::Accepted;
+        if (g_answer(dialog)) {
+            dialog.accept();
+            ok = dialog.result() == QDialog::Accepted;
+        }
+    } else {
+        ok = dialog.exec() == QDialog::Accepted;
     }
-    return dialog.exec() == QDialog::Accepted;
+    if (ok && values)
+        *values = dialog.values();
+    return ok;
 }
 
 TfrmComProperty::TfrmComProperty(QWidget *parent)

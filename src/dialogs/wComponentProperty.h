@@ -144,7 +144,9 @@ private:
 
 // Runs the dialog on the element: true when the user confirmed and it was written.
 // secondPage: opened on "Colors and Borders".
+// values: when given, receives what the dialog held on OK (the Flash file and the movie size
+// the caller applies).
 bool ShowComponentProperties(QWidget *parent, TXMLWebComponent &element, const TXMLWebPage *page,
-                             bool secondPage);
+                             bool secondPage, TComponentPropertyValues *values = nullptr);
 // Tests answer the dialog instead of a user.
 void SetComponentPropertyAnswer(std::function<bool(TfrmComProperty &)> answer);

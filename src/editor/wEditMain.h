@@ -18,6 +18,7 @@
 #include <memory>
 
 class QLabel;
+struct TComponentPropertyValues;
 class QMenu;
 class TPageView;
 class TfrmSiteContents;
@@ -129,7 +130,7 @@ private:
     void updateColourButton(bool force);
     void applyColourNow(TColor colour);
     bool runPropertiesDialog(TXMLWebComponent &element, bool secondPage);
-    void applyFlashMovie(TXMLWebComponent &element, const QString &oldSrc);
+    void applyFlashMovie(TXMLWebComponent &element, const TComponentPropertyValues &values);
     void fillEffects();
     void pickScreenColour();
     TSelectObject *firstSelected();

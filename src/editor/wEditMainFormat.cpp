@@ -5,6 +5,7 @@
 #include "InsertCommands.h"
 #include "PageView.h"
 #include "dwWebPage.h"
+#include "gwErrors.h"
 #include "gwMessages.h"
 #include "wComponentProperty.h"
 #include "wDialogKit.h"
@@ -176,8 +177,8 @@ bool TfrmEditMain::runPropertiesDialog(TXMLWebComponent &element, bool secondPag
         return false;
     m_controller->cancelGesture();
     m_controller->setMode(SurfaceMode::Editing);
-    const QString oldSrc = element.GetAttr("src");
-    const bool ok = ShowComponentProperties(this, element, m_doc.page(), secondPage);
+    TComponentPropertyValues values;
+    const bool ok = ShowComponentProperties(this, element, m_doc.page(), secondPage, &values);
     m_controller->setMode(SurfaceMode::Idle);
     if (!ok)
         return false;
@@ -185,25 +186,29 @@ bool TfrmEditMain::runPropertiesDialog(TXMLWebComponent &element, bool secondPag
         || (kind == ctShape && element.GetInt("fillstyle") != 0))
         m_pageView->redrawShape(element);
     if (kind == ctFlash)
-        applyFlashMovie(element, oldSrc);
+        applyFlashMovie(element, values);
     return true;
 }
 
-void TfrmEditMain::applyFlashMovie(TXMLWebComponent &element, const QString &oldSrc)
+void TfrmEditMain::applyFlashMovie(TXMLWebComponent &element,
+                                   const TComponentPropertyValues &values)
 {
-    // The dialog wrote the field's text into src; a changed existing movie is measured and
-    // drawn again. Local paths compare exactly.
-    const QString movie = element.GetAttr("src");
+    // Local paths compare exactly: file names are case-sensitive here.
+    const QString movie = values.file;
     if (!QFileInfo(movie).isFile()) {
+        element.SetAttr("src", movie);
         element.SetAttr("previewfile", "");
         element.SetAttr("previewdata", "");
         return;
     }
-    if (movie == oldSrc)
+    if (movie == element.GetAttr("src"))
         return;
-    int w = 0, h = 0;
-    if (!FlashFrameSize(movie, w, h))
+    int w = values.chosenWidth, h = values.chosenHeight;
+    if ((w == 0 || h == 0) && !FlashFrameSize(movie, w, h)) {
+        ShowMessageBox(QStringLiteral("Invalid Flash File!"));
         return;
+    }
+    element.SetAttr("src", movie);
     element.SetInt("width", w);
     element.SetInt("height", h);
     try {

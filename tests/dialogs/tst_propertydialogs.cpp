@@ -1,11 +1,14 @@
 // The element, page, fill and link dialog windows, driven offscreen.
 #include "../common/RecordingMessages.h"
 #include "cwMruManager.h"
+#include "cwRichText.h"
 #include "dwWebSite.h"
 #include "gwFolders.h"
 #include "gwPagePassword.h"
 #include "wComponentProperty.h"
 #include "wEditorBody.h"
+#include "wEditorText.h"
+#include "wEditorTextView.h"
 #include "wFillEffect.h"
 #include "wHyperlink.h"
 
@@ -15,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -105,6 +109,49 @@ private slots:
         QVERIFY(EditElementLink(nullptr, &m_site, *image));
         QCOMPARE(image->GetAttr("linkurl"), QStringLiteral("mailto:me@a.org"));
         QCOMPARE(image->GetAttr("linkstyle"), QString());
+    }
+
+    void textEditorLinksCarryTargetTitleStyle()
+    {
+        auto e = TXMLWebComponent::CreateDetached();
+        e->SetKind(ctText);
+        e->SetWidth(300);
+        e->SetHeight(100);
+        TfrmEditorText w;
+        w.SetHyperlinkDialog(std::make_unique<THyperlinkDialog>(
+            [this]() -> const TXMLWebSite * { return &m_site; }));
+        w.LoadText(*e);
+        w.Editor()->insertPlainText(QStringLiteral("go there"));
+        QTextCursor c = w.Editor()->textCursor();
+        c.setPosition(3);
+        c.setPosition(8, QTextCursor::KeepAnchor);
+        w.Editor()->setTextCursor(c);
+        SetHyperlinkAnswer([](TfrmBrowseLink &d) {
+            // A new text link starts on the sheet's first rule.
+            [&] { QCOMPARE(d.GetStyleName(), QStringLiteral("over")); }();
+            d.SetLink(QStringLiteral("http://example.org/"));
+            d.SetLinkTarget(QStringLiteral("_blank"));
+            d.SetLinkTitle(QStringLiteral("Example"));
+            return true;
+        });
+        w.ActionHyperLink->trigger();
+        c.setPosition(5);
+        w.Editor()->setTextCursor(c);
+        const TLinkInfo info = DecodeLinkInfo(TRichText::linkDataAt(w.Editor()->textCursor()));
+        QCOMPARE(info.url, QStringLiteral("http://example.org/"));
+        QCOMPARE(info.linktarget, QStringLiteral("_blank"));
+        QCOMPARE(info.title, QStringLiteral("Example"));
+        QCOMPARE(info.linkstyle, QStringLiteral("over"));
+        // Opened again on the link, the dialog shows what the text holds.
+        bool seen = false;
+        SetHyperlinkAnswer([&seen](TfrmBrowseLink &d) {
+            seen = d.GetLinkTarget() == QLatin1String("_blank")
+                && d.GetLinkTitle() == QLatin1String("Example")
+                && d.GetLink() == QLatin1String("http://example.org/");
+            return false;
+        });
+        w.ActionHyperLink->trigger();
+        QVERIFY(seen);
     }
 
     void hyperlinkOverlineSample()
