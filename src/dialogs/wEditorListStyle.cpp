@@ -26,10 +26,9 @@ struct PlainBullet
     int code;
     int size;
 };
-const PlainBullet kPlain[]
-    = {{"Symbol", 183, 11}, {"Courier New", 'o', 12}, {"Wingdings", 167, 13}};
-const int kNumberKinds[]
-    = {ListDecimal, ListUpperAlpha, ListLowerAlpha, ListUpperRoman, ListLowerRoman};
+const PlainBullet kPlain[] = {{"Symbol", 183, 11}, {"Courier New", 'o', 12}, {"Wingdings", 167, 13}};
+const int kNumberKinds[] = {ListDecimal, ListUpperAlpha, ListLowerAlpha, ListUpperRoman,
+                            ListLowerRoman};
 
 // A small picture of three list lines with the given markers ("None" for no list).
 QPixmap sample(const QStringList &markers, const QImage &picture = {})
@@ -140,8 +139,8 @@ TfrmEditorListStyle::TfrmEditorListStyle(QWidget *parent)
     auto *plainBox = new QGroupBox(QStringLiteral(" Bulleted lists "), plainPage);
     auto *plainLayout = new QHBoxLayout(plainBox);
     plainGroup = new QButtonGroup(this);
-    const QStringList plainMarks[]
-        = {{}, {"\u2022", "\u2022", "\u2022"}, {"o", "o", "o"}, {"\u25aa", "\u25aa", "\u25aa"}};
+    const QStringList plainMarks[] = {{}, {"\u2022", "\u2022", "\u2022"}, {"o", "o", "o"},
+                                      {"\u25aa", "\u25aa", "\u25aa"}};
     for (int i = 0; i < 4; ++i) {
         auto *rb = new QRadioButton;
         rb->setIcon(sample(plainMarks[i]));
@@ -246,9 +245,9 @@ TListChoice TfrmEditorListStyle::Choice() const
     TListChoice c;
     c.page = pages->currentIndex();
     c.picture = edtImage->text();
-    c.choice = c.page == TListChoice::PlainPage ? plainGroup->checkedId()
-        : c.page == TListChoice::NumbersPage    ? numberGroup->checkedId()
-                                                : 1;
+    c.choice = c.page == TListChoice::PlainPage   ? plainGroup->checkedId()
+               : c.page == TListChoice::NumbersPage ? numberGroup->checkedId()
+                                                    : 1;
     c.startFrom = rbStartFrom->isChecked();
     c.startNumber = seStart->value();
     return c;

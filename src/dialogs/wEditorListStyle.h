@@ -18,8 +18,8 @@ struct TListChoice
 {
     enum Page { PicturePage = 0, PlainPage = 1, NumbersPage = 2 };
     int page = PlainPage;
-    int choice = 1; // 0 None; plain: 1 Symbol, 2 Courier New o, 3 Wingdings; numbers: 1..5
-    QString picture; // picture page
+    int choice = 1;      // 0 None; plain: 1 Symbol, 2 Courier New o, 3 Wingdings; numbers: 1..5
+    QString picture;     // picture page
     bool startFrom = false;
     int startNumber = 1;
 

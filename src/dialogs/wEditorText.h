@@ -32,13 +32,11 @@ public:
     virtual ~TTextEditorIntf() = default;
     // Shows the editor modally on element; true when the user confirmed and it was stored.
     virtual bool EditText(TXMLWebComponent &element, std::uint32_t textColour,
-                          std::uint32_t linkColour, const QString &siteFolder)
-        = 0;
+                          std::uint32_t linkColour, const QString &siteFolder) = 0;
     // Loads element, pastes the clipboard's text and stores it without showing the window;
     // returns the height of the text at the element's width.
     virtual int PasteText(TXMLWebComponent &element, std::uint32_t textColour,
-                          const QString &siteFolder)
-        = 0;
+                          const QString &siteFolder) = 0;
 };
 TTextEditorIntf *TextEditor();
 void SetTextEditor(TTextEditorIntf *editor);

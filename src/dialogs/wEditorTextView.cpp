@@ -53,8 +53,8 @@ void TRichTextEdit::paintEvent(QPaintEvent *event)
     QTextEdit::paintEvent(event);
     // Picture bullets and numbers from a start other than 1: Qt 6.4 draws neither.
     QPainter p(viewport());
-    m_text.drawListMarkers(p, *document(),
-                           QPointF(-horizontalScrollBar()->value(), -verticalScrollBar()->value()));
+    m_text.drawListMarkers(
+        p, *document(), QPointF(-horizontalScrollBar()->value(), -verticalScrollBar()->value()));
 }
 
 void TRichTextEdit::mouseDoubleClickEvent(QMouseEvent *event)

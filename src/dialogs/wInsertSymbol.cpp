@@ -47,9 +47,9 @@ QRect TSymbolGrid::cellRect(int code) const
 {
     const int index = code - 32;
     const int w = viewport()->width() / kColumns;
-    return QRect((index % kColumns) * w,
-                 (index / kColumns) * cellHeight() - verticalScrollBar()->value() * cellHeight(), w,
-                 cellHeight());
+    return QRect((index % kColumns) * w, (index / kColumns) * cellHeight()
+                                             - verticalScrollBar()->value() * cellHeight(),
+                 w, cellHeight());
 }
 
 int TSymbolGrid::codeAt(const QPoint &pos) const
@@ -264,8 +264,8 @@ TfrmInsertSymbol::TfrmInsertSymbol(QWidget *parent)
 
 void TfrmInsertSymbol::fillCharsets()
 {
-    const int previous
-        = cbCharset->currentData().isValid() ? cbCharset->currentData().toInt() : kUnicodeCharset;
+    const int previous = cbCharset->currentData().isValid() ? cbCharset->currentData().toInt()
+                                                            : kUnicodeCharset;
     const QSignalBlocker block(cbCharset);
     cbCharset->clear();
     if (m_allowUnicode)

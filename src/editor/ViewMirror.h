@@ -14,17 +14,17 @@
 struct TMirrorItem
 {
     QString id;
-    QRect rect; // box and overlay share it (document coordinates)
+    QRect rect;          // box and overlay share it (document coordinates)
     int z = 0;
-    quint64 order = 0; // document order: later boxes lie above earlier ones of equal z
-    QString html; // the box's content (editing markup)
-    QString bgColor; // box background, empty for none
+    quint64 order = 0;   // document order: later boxes lie above earlier ones of equal z
+    QString html;        // the box's content (editing markup)
+    QString bgColor;     // box background, empty for none
     int borderWidth = 0; // box border
     QString borderStyle; // empty: no border set
     QString borderColor;
-    QString locked; // overlay attribute "locked": absent (empty), "true" or "false"
-    QString selState; // overlay attribute "selstate": absent (empty), "true" or "false"
-    int markWidth = 0; // overlay border width (2 when selected or a group partner)
+    QString locked;      // overlay attribute "locked": absent (empty), "true" or "false"
+    QString selState;    // overlay attribute "selstate": absent (empty), "true" or "false"
+    int markWidth = 0;   // overlay border width (2 when selected or a group partner)
     QString markStyle = QStringLiteral("solid");
     QString boxCursor = QStringLiteral("default");
     QString overlayCursor = QStringLiteral("default");
