@@ -8,8 +8,12 @@
 #include "gwMessages.h"
 #include "gwRenderServices.h"
 #include "gwStartup.h"
+#include "wAskLink.h"
 #include "wEditorSupport.h"
+#include "wDialogKit.h"
+#include "wEditMain.h"
 #include "wEditorText.h"
+#include "wHyperlink.h"
 #include "wMain.h"
 
 #include <QApplication>
@@ -52,8 +56,22 @@ int main(int argc, char *argv[])
             return TGlobalData::Instance()
                 && TGlobalData::Instance()->PickColor(initial, chosen, parent);
         };
+        // Every dialog's "More Colors..." is the data module's colour dialog.
+        SetMoreColorPicker([](TColor initial, TColor &chosen, QWidget *parent) {
+            return TGlobalData::Instance()
+                && TGlobalData::Instance()->PickColor(initial, chosen, parent);
+        });
+        SetRecentAddresses(&main->session().RecentUrls);
+        TfrmMain *frame = main.get();
+        textEditor->SetHyperlinkDialog(std::make_unique<THyperlinkDialog>(
+            [frame]() -> const TXMLWebSite * { return frame->editor()->document().site(); }));
+        // The element editors' links go through the same dialog, without its style part.
+        SetAskLinkSite(
+            [frame]() -> const TXMLWebSite * { return frame->editor()->document().site(); });
         main->showMaximized();
         const int result = QApplication::exec();
+        SetRecentAddresses(nullptr);
+        SetAskLinkSite({});
         main.reset();
         data.reset();
         return result;

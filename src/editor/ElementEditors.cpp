@@ -62,6 +62,7 @@ TElementEditors MakeRegistry()
     editors.Register(ctText, {{}, EditTextElement});
     editors.Register(ctMarquee, {{}, EditTextElement});
     RegisterContentEditors(editors);
+    RegisterPropertyEditors(editors);
     return editors;
 }
 

@@ -53,6 +53,10 @@ private:
 // element to the shared text editor window (TextEditor()).
 TElementEditors &ElementEditors();
 
+// The editors of the kinds edited through a chooser (image, Flash, plug-in) or through the
+// element Properties dialog (shape, rule, rounded rectangle, ellipse, form, bookmark).
+void RegisterPropertyEditors(TElementEditors &editors);
+
 // The image library window ("From library..."): shown by the command; it inserts through
 // the editing window's InsertImageFile. Empty until the library registers.
 void SetImageLibrary(std::function<void()> show);

@@ -3,6 +3,7 @@
 #include "EditingMarkup.h"
 #include "EditingView.h"
 #include "SurfaceSelection.h"
+#include "dwWebCssStyle.h"
 #include "dwWebPage.h"
 #include "gwCommonFunc.h"
 #include "gwErrors.h"
@@ -42,6 +43,17 @@ void TPageView::applyPageColours()
                                 m_page->GetAttr("hyperlinkcolor"),
                                 m_page->GetAttr("visitlinkcolor"),
                                 m_page->GetAttr("activelinkcolor"), LocalFileUrl(bg)));
+}
+
+void TPageView::applySiteStyleSheets(const TXMLWebCssStyle &css)
+{
+    QStringList texts;
+    for (int i = 0; i < css.RuleCount() && texts.size() < 31; ++i) {
+        const QString text = css.Rules(i)->CssText();
+        if (!text.isEmpty())
+            texts << text;
+    }
+    m_view.send(SurfaceOp::StyleSheets(texts));
 }
 
 namespace {

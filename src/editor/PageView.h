@@ -5,6 +5,7 @@
 #include <QString>
 
 class TEditingView;
+class TXMLWebCssStyle;
 class TXMLWebComponent;
 class TXMLWebPage;
 struct TSelectObject;
@@ -23,6 +24,9 @@ public:
 
     void clearPageView();
     void applyPageColours();
+    // ApplySiteStyleSheets: the site's link style rules (at most 31 non-empty ones) into the
+    // view, so that text links show their styles while editing.
+    void applySiteStyleSheets(const TXMLWebCssStyle &css);
     // Appends the element's box and overlay; with full, first brings its previews up to date.
     // A preview that cannot be made leaves a box that says so; the other elements go on.
     void buildElementView(TXMLWebComponent &element, bool full);

@@ -102,4 +102,12 @@ QJsonArray ScrollTo(const QString &id)
     return {QStringLiteral("scrollto"), id};
 }
 
+QJsonArray StyleSheets(const QStringList &texts)
+{
+    QJsonArray a {QStringLiteral("sheets")};
+    for (const QString &t : texts)
+        a << t;
+    return a;
+}
+
 } // namespace SurfaceOp

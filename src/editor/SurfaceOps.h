@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 // The operations the editor sends to the surface page. Each is a JSON array whose first item
 // names it; the page's view script (SurfaceScript.cpp) and the mirror (ViewMirror.cpp) apply
@@ -39,5 +40,8 @@ QJsonArray Grid(bool shown, const QString &tileUrl, int width, int height, int p
 QJsonArray Band(bool shown, const QRect &r);
 QJsonArray Insert(bool shown, const QRect &r);
 QJsonArray ScrollTo(const QString &id);
+// The site's link style rules, one CSS text per style element of the page; style elements
+// beyond the list are emptied (the page keeps them for the next list).
+QJsonArray StyleSheets(const QStringList &texts);
 
 } // namespace SurfaceOp

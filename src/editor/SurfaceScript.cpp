@@ -43,6 +43,7 @@ QString SurfaceViewScript()
     if (z !== undefined) el.style.zIndex = z;
     return el;
   }
+  const styles = [];
   function clear() {
     const b = body();
     b.innerHTML = '';
@@ -148,6 +149,11 @@ QString SurfaceViewScript()
         d.style.border = '2px solid #DDA0DD'; d.style.overflow = 'hidden'; d.style.cursor = 'default';
         return d;
       });
+    },
+    sheets(o) {
+      const texts = o.slice(1), head = document.head || document.documentElement;
+      while (styles.length < texts.length) { const s = document.createElement('style'); head.appendChild(s); styles.push(s); }
+      styles.forEach((s, i) => { s.textContent = i < texts.length ? String(texts[i]) : ''; });
     },
     scrollto(o) { const it = items.get(o[1]); if (it) it.ov.scrollIntoView({ block: 'nearest', inline: 'nearest' }); },
   };

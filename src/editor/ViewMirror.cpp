@@ -67,6 +67,12 @@ void TViewMirror::apply(const QJsonArray &op)
         bodyAttrs.clear();
         for (int i = 1; i < op.size(); ++i)
             bodyAttrs << op.at(i).toString();
+    } else if (name == QLatin1String("sheets")) {
+        const int count = int(op.size()) - 1;
+        while (styleSheets.size() < count)
+            styleSheets << QString();
+        for (int i = 0; i < styleSheets.size(); ++i)
+            styleSheets[i] = i < count ? op.at(i + 1).toString() : QString();
     } else if (name == QLatin1String("add")) {
         m_items.remove(id); // a second box for the same id replaces the first
         TMirrorItem it;

@@ -62,6 +62,7 @@ public:
     bool insertShown = false;
     QRect insertRect;
     QStringList bodyAttrs; // text, bgColor, link, vLink, aLink, background
+    QStringList styleSheets; // the page's link style elements, emptied ones as ""
     TSurfaceMetrics metrics;
 
     // Applies one operation (see SurfaceOps.h); unknown operations are ignored.

@@ -89,6 +89,7 @@ TfrmEditMain::TfrmEditMain(TEditorSettings &settings, const QString &workFolder,
     connectInsertCommands();
     connectArrangeCommands();
     connectClipboardCommands();
+    connectFormatCommands();
     m_contents = new TfrmSiteContents(*this, m_settings);
     addDockWidget(Qt::LeftDockWidgetArea, m_contents);
     m_contents->placeAtStart();
@@ -177,6 +178,8 @@ void TfrmEditMain::loadPageView()
     m_pageView->clearPageView();
     page->ReadComponents();
     m_pageView->applyPageColours();
+    if (m_doc.site())
+        m_pageView->applySiteStyleSheets(m_doc.site()->StyleSheet());
     m_pageView->buildAll(true);
     m_doc.pageShown();
     if (m_settings.showGrid)

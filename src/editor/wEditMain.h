@@ -5,10 +5,12 @@
 #include "EditDocument.h"
 #include "EditorSettings.h"
 #include "FileCommands.h"
+#include "FormatCommands.h"
 #include "InsertCommands.h"
 #include "SurfaceController.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -17,6 +19,7 @@
 #include <memory>
 
 class QLabel;
+struct TComponentPropertyValues;
 class QMenu;
 class TPageView;
 class TfrmSiteCheck;
@@ -85,6 +88,12 @@ public:
     // Help: the user guide in the user's browser, and the About box.
     void showHelp();
     void showAbout();
+    // ShowProperties on the first selected element (secondPage: "Colors and Borders"); on
+    // OK the view is refreshed and one step recorded. Page Properties, "Link to...".
+    bool showProperties(bool secondPage);
+    void pageProperties();
+    void linkTo();
+    TFormatCommands &format() { return *m_format; }
 
     // TSurfaceHost
     void setStatusText(int panel, const QString &text) override;
@@ -131,6 +140,16 @@ private:
     void redo();
     void gridPreferences();
     void prepareContextMenu();
+    // Format and property commands (wEditMainFormat.cpp).
+    void connectFormatCommands();
+    void updateFormatActions();
+    void updateColourButton(bool force);
+    void applyColourNow(TColor colour);
+    bool runPropertiesDialog(TXMLWebComponent &element, bool secondPage);
+    void applyFlashMovie(TXMLWebComponent &element, const TComponentPropertyValues &values);
+    void fillEffects();
+    void pickScreenColour();
+    TSelectObject *firstSelected();
 
     TEditorSettings &m_settings;
     QString m_work;
@@ -142,6 +161,11 @@ private:
     std::unique_ptr<TInsertCommands> m_insert;
     std::unique_ptr<TArrangeCommands> m_arrange;
     std::unique_ptr<TClipboardCommands> m_clipboard;
+    std::unique_ptr<TFormatCommands> m_format;
+    QAction *m_defaultColour = nullptr;
+    QAction *m_fillEffectsItem = nullptr;
+    QAction *m_screenPickerItem = nullptr;
+    QIcon m_colourIcon;
     TfrmSiteContents *m_contents = nullptr;
     QHash<QString, QAction *> m_actions;
     QList<QAction *> m_unbuilt; // commands that later work brings; kept disabled

@@ -385,6 +385,7 @@ void TfrmEditMain::updateActions()
     updateArrangeActions();
     updateClipboardActions();
     updateInsertActions();
+    updateFormatActions();
     if (m_contents)
         m_contents->updateActions();
 }

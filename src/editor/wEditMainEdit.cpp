@@ -23,14 +23,21 @@ void TfrmEditMain::editElement()
         return;
     }
     const TElementEditor *editor = ElementEditors().Find(kind);
-    if (!editor || !editor->edit)
-        return; // the kind's editor has not registered
+    if (!editor || !editor->edit) {
+        // Kinds whose editor comes later say so rather than doing nothing.
+        ShowMessageBox(QStringLiteral("The editor for this kind of element is not available "
+                                      "yet."));
+        return;
+    }
     m_controller->cancelGesture();
     m_controller->setMode(SurfaceMode::Editing);
     const bool confirmed = editor->edit(editorContext(), element);
     m_controller->setMode(SurfaceMode::Idle);
     if (!confirmed)
         return;
+    if (kind == ctRoundRect || kind == ctEllipse
+        || (kind == ctShape && element.GetInt("fillstyle") != 0))
+        m_pageView->redrawShape(element);
     // The entry is looked up again: the selection list may have changed while the editor ran.
     TSelectObject *entry = &first;
     for (TSelectObject &e : selection.selected())

@@ -729,7 +729,8 @@ private slots:
         }
         QVERIFY(ElementEditors().CanEdit(ctText));
         QVERIFY(ElementEditors().CanEdit(ctMarquee));
-        QVERIFY(!ElementEditors().CanEdit(ctImage));
+        QVERIFY(ElementEditors().CanEdit(ctImage)); // the picture chooser
+        QVERIFY(!ElementEditors().CanEdit(ctTable));
         TEditorContext context {b.doc.site(), b.page, nullptr, QString()};
         QVERIFY(!b.insert.insertWithEditor(ctTable, context)); // none registered
 

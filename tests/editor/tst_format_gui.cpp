@@ -1,0 +1,185 @@
+// Format and property commands on the real Qt WebEngine surface: Properties changes the box
+// on the page and is undone in one step, "Link to..." on an image reaches the exported page,
+// and the site's link styles colour links in the editing view.
+#include "SurfaceProbe.h"
+
+#include "ComponentPropertyRules.h"
+#include "InsertCommands.h"
+#include "PageView.h"
+#include "WebSurface.h"
+#include "cwExportSite.h"
+#include "cwPublishRun.h"
+#include "dwWebSite.h"
+#include "gwFolders.h"
+#include "gwRenderServices.h"
+#include "wComponentProperty.h"
+#include "wEditMain.h"
+#include "wHyperlink.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+class TFixtureChooser : public TInsertChoosers
+{
+public:
+    QStringList chooseFiles(const QString &, const QString &, bool) override { return answer; }
+    QStringList answer;
+};
+
+QRect RectOf(const QVariant &v)
+{
+    const QVariantList l = v.toList();
+    return l.size() >= 4 ? QRect(l[0].toInt(), l[1].toInt(), l[2].toInt(), l[3].toInt()) : QRect();
+}
+
+} // namespace
+
+class TestFormatGui : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    TEditorSettings m_settings;
+    std::unique_ptr<TfrmEditMain> m_window;
+    TFixtureChooser m_chooser;
+
+    TWebSurface &surface() { return m_window->surface(); }
+    TXMLWebPage *page() { return m_window->document().page(); }
+
+    QRect domRect(const QString &id)
+    {
+        for (const QVariant &v : DumpSurface(surface()))
+            if (v.toMap().value("id").toString() == id)
+                return RectOf(v.toMap().value("rect"));
+        return {};
+    }
+    void select(const QString &id)
+    {
+        m_window->controller().clearSelection();
+        m_window->controller().selectOverlay(id);
+        m_window->selectionChanged();
+    }
+    TXMLWebComponent *insertImage()
+    {
+        m_chooser.answer = {m_dir.filePath("a.png")};
+        const int before = page()->ComponentCount();
+        m_window->inserter().insertImagesFromFiles();
+        if (page()->ComponentCount() != before + 1)
+            return nullptr;
+        return page()->Components(page()->ComponentCount() - 1);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString work = PrepareTestHome(m_dir);
+        InstallRenderServices();
+        QImage picture(60, 40, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(m_dir.filePath("a.png")));
+        m_window = std::make_unique<TfrmEditMain>(m_settings, work);
+        m_window->inserter().setChoosers(m_chooser);
+        QSignalSpy loaded(m_window.get(), &TfrmEditMain::pageViewLoaded);
+        m_window->startWith(QString());
+        m_window->resize(1200, 900);
+        m_window->show();
+        QVERIFY(loaded.wait(30000) || loaded.count() > 0);
+        QVERIFY(WaitSurfaceIdle(surface()));
+    }
+    void cleanupTestCase()
+    {
+        SetComponentPropertyAnswer({});
+        SetHyperlinkAnswer({});
+        QVERIFY(WaitSurfaceIdle(surface()));
+        m_window.reset();
+        DeleteWorkFolder();
+    }
+
+    void propertiesChangeBoxAndUndo()
+    {
+        TXMLWebComponent *image = insertImage();
+        QVERIFY(image);
+        const QString id = image->Id();
+        const QRect before = image->BoundsRect();
+        select(id);
+        QVERIFY(m_window->action("actProperty")->isEnabled());
+        SetComponentPropertyAnswer([](TfrmComProperty &d) {
+            d.findChild<QLineEdit *>(QStringLiteral("edtWidth"))->setText(QStringLiteral("150"));
+            return true;
+        });
+        const int steps = page()->History().Current();
+        m_window->action("actProperty")->trigger();
+        SetComponentPropertyAnswer({});
+        QCOMPARE(page()->ComponentById(id)->Width(), 150);
+        QCOMPARE(domRect(id).width(), 150);
+        QCOMPARE(page()->History().Current(), steps + 1);
+        QCOMPARE(LastStepCaption(*page()), QStringLiteral("Edit Component Property"));
+
+        m_window->action("actUndo")->trigger();
+        QVERIFY(WaitSurfaceIdle(surface()));
+        QCOMPARE(page()->ComponentById(id)->BoundsRect(), before);
+        QCOMPARE(domRect(id), before);
+    }
+
+    void linkToReachesExport()
+    {
+        TXMLWebComponent *image = insertImage();
+        QVERIFY(image);
+        const QString id = image->Id();
+        select(id);
+        QVERIFY(m_window->action("actHyperLink")->isEnabled());
+        SetHyperlinkAnswer([](TfrmBrowseLink &d) {
+            d.SetLink(QStringLiteral("http://example.org/target"));
+            d.SetLinkTarget(QStringLiteral("_blank"));
+            d.SetLinkTitle(QStringLiteral("Example"));
+            return true;
+        });
+        m_window->action("actHyperLink")->trigger();
+        SetHyperlinkAnswer({});
+        QCOMPARE(page()->ComponentById(id)->GetAttr("linkurl"),
+                 QStringLiteral("http://example.org/target"));
+        QCOMPARE(LastStepCaption(*page()), QStringLiteral("Edit Link"));
+
+        QTemporaryDir out;
+        TPublishRun run;
+        IndexPages(run, *m_window->document().site());
+        run.settings.componentFolder = ComponentFolder();
+        run.settings.workFolder = m_dir.filePath("export-work") + QLatin1Char('/');
+        QDir().mkpath(run.settings.workFolder);
+        TPublishRunScope scope(run);
+        TExportFileList files;
+        const TExportReport report
+            = ExportSite(*m_window->document().site(), out.path(), "images", files, true, "files");
+        QVERIFY(!report.pages.isEmpty());
+        QFile written(out.filePath(report.pages.first()));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray html = written.readAll();
+        QVERIFY2(html.contains("href=\"http://example.org/target\""), html.constData());
+        QVERIFY(html.contains("target=\"_blank\""));
+    }
+
+    void linkStyleColoursViewLinks()
+    {
+        TXMLWebSite *site = m_window->document().site();
+        auto rule = site->StyleSheet().NewRule();
+        rule->SetName(QStringLiteral("hot"));
+        TCssFontInfo link;
+        link.color = RGBColor(255, 0, 0);
+        rule->WriteState(TXMLWebCssObject::StateLink, link);
+        site->StyleSheet().AddRule(std::move(rule));
+        m_window->pageView().applySiteStyleSheets(site->StyleSheet());
+        const QString probe = QStringLiteral(
+            "(() => { const a = document.createElement('a'); a.href = '#x'; a.className = 'hot';"
+            " a.textContent = 'x'; document.body.appendChild(a);"
+            " const c = getComputedStyle(a).color; a.remove(); return c; })()");
+        QCOMPARE(EvaluateOnSurface(surface(), probe).toString(), QStringLiteral("rgb(255, 0, 0)"));
+        // Applied again: still one style element per rule, holding the current rule.
+        m_window->pageView().applySiteStyleSheets(site->StyleSheet());
+        QCOMPARE(surface().view().mirror().styleSheets.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestFormatGui)
+#include "tst_format_gui.moc"
