@@ -26,6 +26,7 @@ const TCommandIcon kCommandIcons[] = {
     {"actPageImport", nullptr, "import"},
     {"actFileExport", nullptr, "export"},
     {"actFilePreview", nullptr, "preview"},
+    {"actFileCheck", nullptr, "check-site"},
     {"actFilePublish", nullptr, "publish"},
     {"actFileEmailPage", "mail-send", "mail-send"},
     {"actFilePrint", "document-print", "document-print"},
