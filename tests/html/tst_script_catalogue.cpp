@@ -10,6 +10,7 @@
 #include "cwExportSite.h"
 #include "dwWebComponent.h"
 #include "dwWebPage.h"
+#include "wEditorJavaScriptRules.h"
 
 #include <pugixml.hpp>
 
@@ -208,16 +209,21 @@ private slots:
             page->SetName(QStringLiteral("script%1").arg(pageOf.size() + 1));
             page->SetAttr("title", "Catalogue");
             std::unique_ptr<TXMLWebComponent> element = page->NewComponent(8);
+            // What "Ready-to-use Java Scripts..." does with the chosen entry: every attribute
+            // copied, the size by the entry's kind. Scrolling pictures get two pictures first,
+            // as a person adds them in the chooser.
+            pugi::xml_document entryDoc;
+            pugi::xml_node node = entryDoc.append_child("Component");
             for (const auto &[key, value] : entry.attributes)
-                if (key != QLatin1String("jsname"))
-                    element->SetAttr(key, value);
-            QSize size(104, 31);
-            if (entry.kind == 4)
+                node.append_attribute(key.toUtf8().constData()) = value.toUtf8().constData();
+            if (entry.kind == 5)
+                node.append_attribute("files")
+                    = pictures.join(QLatin1Char(',')).toUtf8().constData();
+            const TXMLWebComponent record(node);
+            FillScriptElement(record, *element);
+            QSize size(element->Width(), element->Height());
+            if (entry.kind == 4) // sized by its picture when the editing view first shows it
                 size = PictureSize(entry.Attr("paramdata"));
-            if (entry.kind == 5) {
-                element->SetAttr("files", pictures.join(QLatin1Char(',')));
-                size = QSize(120, 50); // (2w, h + 10) for a left or right scroller
-            }
             element->SetLeft(40);
             element->SetTop(30);
             element->SetWidth(size.width());
