@@ -42,17 +42,7 @@ static int RunExport(const QStringList &args)
         CliErr(error.message());
         return ExitFailed;
     }
-    if (CurrentPublishRun().activeContent && run.settings.enableIEAcFix) {
-        const QString script
-            = run.settings.componentFolder + QLatin1String("JavaScripts/ac_activex.js");
-        const QString problem = CopyExportFile(script, out + QLatin1String("ac_activex.js"));
-        if (problem.isEmpty())
-            ++report.copied;
-        else if (problem == QLatin1String("missing"))
-            report.missing.append(script);
-        else
-            report.failed.append(script + QLatin1String(": ") + problem);
-    }
+    CopyActiveContentScript(out, report);
     for (const QString &page : report.renamed)
         CliErr(QStringLiteral("page written under another name: %1").arg(CliShown(page)));
     for (const QString &source : report.missing)

@@ -83,17 +83,7 @@ void TfrmEditMain::exportSite()
             QStringLiteral("The site could not be written to %1.\n%2").arg(root, error.message()));
         return;
     }
-    if (CurrentPublishRun().activeContent && run.settings.enableIEAcFix) {
-        const QString script
-            = run.settings.componentFolder + QLatin1String("JavaScripts/ac_activex.js");
-        const QString problem = CopyExportFile(script, root + QLatin1String("ac_activex.js"));
-        if (problem.isEmpty())
-            ++report.copied;
-        else if (problem == QLatin1String("missing"))
-            report.missing.append(script);
-        else
-            report.failed.append(script + QLatin1String(": ") + problem);
-    }
+    CopyActiveContentScript(root, report);
     progress.close();
     // Files that are gone are not copied and so never reach the export's own list: the site
     // check names them.

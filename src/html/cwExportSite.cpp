@@ -162,3 +162,19 @@ TExportReport PreviewSite(TXMLWebSite &site, const QString &folder, const TExpor
     report.unmade = problems.Texts();
     return report;
 }
+
+void CopyActiveContentScript(const QString &rootFolder, TExportReport &report)
+{
+    const TPublishRun &run = CurrentPublishRun();
+    if (!run.activeContent || !run.settings.enableIEAcFix)
+        return;
+    const QString script
+        = run.settings.componentFolder + QLatin1String("JavaScripts/ac_activex.js");
+    const QString problem = CopyExportFile(script, rootFolder + QLatin1String("ac_activex.js"));
+    if (problem.isEmpty())
+        ++report.copied;
+    else if (problem == QLatin1String("missing"))
+        report.missing.append(script);
+    else
+        report.failed.append(script + QLatin1String(": ") + problem);
+}

@@ -48,6 +48,10 @@ TExportReport ExportSite(TXMLWebSite &site, const QString &rootFolder,
                          const QString &resourceFolder, TExportFileList &fileList, bool copyFiles,
                          const QString &downloadFolder, const TExportProgress &progress = {});
 
+// After an export in the current run: when a page used the active-content fix and the setting
+// is on, the component folder's ac_activex.js is copied into rootFolder, counted in report.
+void CopyActiveContentScript(const QString &rootFolder, TExportReport &report);
+
 // Every page in preview mode (local files as file URLs) into folder; nothing is copied.
 TExportReport PreviewSite(TXMLWebSite &site, const QString &folder,
                           const TExportProgress &progress = {});

@@ -1,6 +1,7 @@
 // Export to Html and Preview in Browser from the editor, with the real writers: the export goes
 // into the folder picked, counts its pages and names the missing file in its report; the
 // preview writes every page into the Preview folder and opens the current one.
+#include "../common/RecordingDesktop.h"
 #include "SurfaceProbe.h"
 
 #include "WebSurface.h"
@@ -16,36 +17,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
-namespace {
-
-// Picks a fixed folder and records what would have been opened in the browser.
-class TRecordingDesktop : public TDesktopServices
-{
-public:
-    TRecordingDesktop(QString folder, QStringList &opened)
-        : m_folder(folder)
-        , m_opened(opened)
-    {
-    }
-    bool BrowseForFolder(const QString &, const QString &, QString &folder) override
-    {
-        folder = m_folder;
-        return true;
-    }
-    bool OpenInBrowser(const QString &target) override
-    {
-        m_opened << target;
-        return true;
-    }
-    bool ShowHintDialog(const QString &, bool &) override { return false; }
-
-private:
-    QString m_folder;
-    QStringList &m_opened;
-};
-
-} // namespace
 
 class TestOutputGui : public QObject
 {

@@ -1,6 +1,7 @@
 // The site check in the editor, on the real surface: a double click on a finding shows the
 // finding's page and selects its element; a publish of a site with errors asks first, and
 // "Cancel" there publishes nothing. Help opens the shipped user guide in the browser.
+#include "../common/RecordingDesktop.h"
 #include "SurfaceProbe.h"
 
 #include "WebSurface.h"
@@ -17,30 +18,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
-
-namespace {
-
-// Records what would have been opened in the browser.
-class TRecordingDesktop : public TDesktopServices
-{
-public:
-    explicit TRecordingDesktop(QStringList &opened)
-        : m_opened(opened)
-    {
-    }
-    bool BrowseForFolder(const QString &, const QString &, QString &) override { return false; }
-    bool OpenInBrowser(const QString &target) override
-    {
-        m_opened << target;
-        return true;
-    }
-    bool ShowHintDialog(const QString &, bool &) override { return false; }
-
-private:
-    QStringList &m_opened;
-};
-
-} // namespace
 
 class TestSiteCheckGui : public QObject
 {
@@ -119,7 +96,7 @@ private slots:
     void helpOpensTheGuide()
     {
         QStringList opened;
-        auto previous = SetDesktopServices(std::make_unique<TRecordingDesktop>(opened));
+        auto previous = SetDesktopServices(std::make_unique<TRecordingDesktop>(QString(), opened));
         m_window->action(QStringLiteral("actContent"))->trigger();
         SetDesktopServices(std::move(previous));
         QCOMPARE(opened.size(), 1);

@@ -1,0 +1,32 @@
+// Desktop services for tests: a folder picker that gives a fixed folder and a browser that only
+// records what it was asked to open.
+#pragma once
+
+#include "gwDesktop.h"
+
+#include <QStringList>
+
+class TRecordingDesktop : public TDesktopServices
+{
+public:
+    TRecordingDesktop(QString folder, QStringList &opened)
+        : m_folder(std::move(folder))
+        , m_opened(opened)
+    {
+    }
+    bool BrowseForFolder(const QString &, const QString &, QString &folder) override
+    {
+        folder = m_folder;
+        return !m_folder.isEmpty();
+    }
+    bool OpenInBrowser(const QString &target) override
+    {
+        m_opened << target;
+        return true;
+    }
+    bool ShowHintDialog(const QString &, bool &) override { return false; }
+
+private:
+    QString m_folder;
+    QStringList &m_opened;
+};
