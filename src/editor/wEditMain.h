@@ -85,6 +85,8 @@ public:
     // "Export to &Html..." and "Pre&view in Browser".
     void exportSite();
     void previewInBrowser();
+    // "Send Page by E&mail": the page as mail.html, attached to a new message.
+    void emailPage();
     // Help: the user guide in the user's browser, and the About box.
     void showHelp();
     void showAbout();

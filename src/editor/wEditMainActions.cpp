@@ -61,7 +61,8 @@ void TfrmEditMain::createActions()
             &QAction::triggered, this, &TfrmEditMain::publishSite);
     connect(act("actFileCheck", QStringLiteral("Chec&k Site..."), {}, true), &QAction::triggered,
             this, &TfrmEditMain::checkSite);
-    act("actFileEmailPage", QStringLiteral("Send Page by E&mail"));
+    connect(act("actFileEmailPage", QStringLiteral("Send Page by E&mail"), {}, true),
+            &QAction::triggered, this, &TfrmEditMain::emailPage);
     act("actFilePrint", QStringLiteral("&Print..."));
     act("actFilePageSetup", QStringLiteral("Page Set&up..."));
     connect(act("actFileExit", QStringLiteral("&Exit"), {}, true), &QAction::triggered, this,
@@ -380,6 +381,7 @@ void TfrmEditMain::updateActions()
     action(QStringLiteral("actFileSaveAsBackup"))->setEnabled(site);
     action(QStringLiteral("actFileSaveAsTemplate"))->setEnabled(site && m_doc.page());
     action(QStringLiteral("actFilePreview"))->setEnabled(site && m_doc.page());
+    action(QStringLiteral("actFileEmailPage"))->setEnabled(site && m_doc.page());
     action(QStringLiteral("actSelectAll"))->setEnabled(site);
     action(QStringLiteral("actEditComponent"))->setEnabled(!m_controller->selection().isEmpty());
     updateArrangeActions();

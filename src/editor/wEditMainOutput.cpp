@@ -1,6 +1,7 @@
 // "Export to &Html...": the whole site with its files into a folder the user picks, with the
 // pages counted in a progress window and a report at the end. "Pre&view in Browser": every
 // page in preview mode into the user's Preview folder, the current one opened in the browser.
+// "Send Page by E&mail": the current page handed to the user's mail program.
 #include "EditDocument.h"
 #include "SurfaceController.h"
 #include "cwExportSite.h"
@@ -146,4 +147,32 @@ void TfrmEditMain::previewInBrowser()
                              QStringLiteral("No web browser could be started. The preview is "
                                             "at %1")
                                  .arg(target));
+}
+
+void TfrmEditMain::emailPage()
+{
+    TXMLWebSite *site = m_doc.site();
+    TXMLWebPage *page = m_doc.page();
+    if (!site || !page)
+        return;
+    m_controller->cancelGesture();
+    QString mail;
+    {
+        TPublishRun run = EditorRun(m_work);
+        TPublishRunScope scope(run);
+        try {
+            mail = WritePageForMail(*site, *page, run.settings.workFolder);
+        } catch (const EQuillError &error) {
+            QMessageBox::critical(
+                this, QStringLiteral("Send Page by Email"),
+                QStringLiteral("The page could not be written.\n%1").arg(error.message()));
+            return;
+        }
+    }
+    if (!DesktopServices().ComposeMailWithAttachment(mail))
+        QMessageBox::warning(this, QStringLiteral("Send Page by Email"),
+                             QStringLiteral("No mail program could be started. Choose one in "
+                                            "your desktop's settings for default applications, "
+                                            "or attach this file to a message yourself:\n%1")
+                                 .arg(mail));
 }

@@ -163,6 +163,21 @@ TExportReport PreviewSite(TXMLWebSite &site, const QString &folder, const TExpor
     return report;
 }
 
+QString WritePageForMail(TXMLWebSite &site, TXMLWebPage &page, const QString &folder)
+{
+    PrepareRun(site);
+    TPictureProblemLog problems;
+    if (page.NotYetShown())
+        page.RefreshPreviews();
+    const TPublishSettings &settings = CurrentPublishRun().settings;
+    TExportFileList dropped;
+    CollectExportFiles(page, FolderPath(folder, QString()), settings.subDir, settings.dlSubDir,
+                       dropped);
+    const QString path = ConfinedPath(FolderPath(folder, QString()), QStringLiteral("mail.html"));
+    SavePageText(path, WriteDocument(page, false), QString(), false);
+    return path;
+}
+
 void CopyActiveContentScript(const QString &rootFolder, TExportReport &report)
 {
     const TPublishRun &run = CurrentPublishRun();

@@ -52,6 +52,11 @@ TExportReport ExportSite(TXMLWebSite &site, const QString &rootFolder,
 // is on, the component folder's ac_activex.js is copied into rootFolder, counted in report.
 void CopyActiveContentScript(const QString &rootFolder, TExportReport &report);
 
+// "Send Page by Email": the page's files get their export names as for an export into folder
+// (nothing is copied), and the page in preview mode, which refers to the local files, is
+// written as folder/mail.html. Returns that path; raises EQuillError when it cannot be written.
+QString WritePageForMail(TXMLWebSite &site, TXMLWebPage &page, const QString &folder);
+
 // Every page in preview mode (local files as file URLs) into folder; nothing is copied.
 TExportReport PreviewSite(TXMLWebSite &site, const QString &folder,
                           const TExportProgress &progress = {});

@@ -2,7 +2,9 @@
 
 #include "gwConfig.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 std::unique_ptr<TDesktopServices> &currentServices()
@@ -15,6 +17,14 @@ std::unique_ptr<TDesktopServices> &currentServices()
 bool TConsoleDesktopServices::BrowseForFolder(const QString &, const QString &, QString &)
 {
     return false;
+}
+
+bool TDesktopServices::ComposeMailWithAttachment(const QString &file)
+{
+    // The file is one argument of its own, never read by a shell.
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    return !program.isEmpty() && QFileInfo::exists(file)
+        && QProcess::startDetached(program, {QStringLiteral("--attach"), file});
 }
 
 bool TConsoleDesktopServices::OpenInBrowser(const QString &target)

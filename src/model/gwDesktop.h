@@ -22,6 +22,9 @@ public:
     // and an OK button. Returns false when no dialog can be shown; otherwise true, with
     // dontShowAgain telling whether the box was ticked.
     virtual bool ShowHintDialog(const QString &text, bool &dontShowAgain) = 0;
+    // A new message of the user's mail program with file attached, empty subject and no
+    // recipient (xdg-email). False when no mail program could be started.
+    virtual bool ComposeMailWithAttachment(const QString &file);
 };
 
 // No folder picker and no hint dialog; opens the browser with xdg-open.

@@ -1,5 +1,5 @@
-// Desktop services for tests: a folder picker that gives a fixed folder and a browser that only
-// records what it was asked to open.
+// Desktop services for tests: a folder picker that gives a fixed folder, and a browser and a
+// mail program that only record what they were asked to open.
 #pragma once
 
 #include "gwDesktop.h"
@@ -25,6 +25,12 @@ public:
         return true;
     }
     bool ShowHintDialog(const QString &, bool &) override { return false; }
+    // Recorded as "mail:" and the file.
+    bool ComposeMailWithAttachment(const QString &file) override
+    {
+        m_opened << QStringLiteral("mail:") + file;
+        return true;
+    }
 
 private:
     QString m_folder;

@@ -1,6 +1,7 @@
-// Export to Html and Preview in Browser from the editor, with the real writers: the export goes
-// into the folder picked, counts its pages and names the missing file in its report; the
-// preview writes every page into the Preview folder and opens the current one.
+// Export to Html, Preview in Browser and Send Page by Email from the editor, with the real
+// writers: the export goes into the folder picked, counts its pages and names the missing file
+// in its report; the preview writes every page into the Preview folder and opens the current
+// one; the mail gets the current page as mail.html from the work folder.
 #include "../common/RecordingDesktop.h"
 #include "SurfaceProbe.h"
 
@@ -104,6 +105,24 @@ private slots:
         // Preview pages use the drawn pictures where they are.
         QVERIFY(page.readAll().contains("file:///"));
         QVERIFY(QFileInfo::exists(PreviewFolder() + "news.html"));
+    }
+
+    void emailAttachesThePage()
+    {
+        QStringList opened;
+        auto previous = SetDesktopServices(std::make_unique<TRecordingDesktop>(QString(), opened));
+        m_window->action(QStringLiteral("actFileEmailPage"))->trigger();
+        SetDesktopServices(std::move(previous));
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(opened.first().startsWith(QLatin1String("mail:")));
+        const QString mail = opened.first().mid(5);
+        QCOMPARE(QFileInfo(mail).fileName(), QStringLiteral("mail.html"));
+        QVERIFY(mail.startsWith(WorkFolder()));
+        QFile page(mail);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QByteArray text = page.readAll();
+        QVERIFY(text.contains("<html") || text.contains("<HTML"));
+        QVERIFY(text.contains("file:///"));
     }
 };
 
