@@ -52,13 +52,8 @@ private slots:
         const QString project = m_dir.filePath("site.wss");
         site.SaveToFile(project);
 
-        m_window = std::make_unique<TfrmEditMain>(m_settings, work);
-        QSignalSpy loaded(m_window.get(), &TfrmEditMain::pageViewLoaded);
-        m_window->startWith(project);
-        m_window->resize(1200, 900);
-        m_window->show();
-        QVERIFY(loaded.wait(30000) || loaded.count() > 0);
-        QVERIFY(WaitSurfaceIdle(m_window->surface()));
+        m_window = StartEditor(m_settings, work, project, QSize(1200, 900));
+        QVERIFY(m_window);
     }
 
     void cleanupTestCase()

@@ -81,13 +81,8 @@ private slots:
             site.AddPage(std::move(page));
         }
         site.SaveToFile(m_dir.filePath("site.wss"));
-        m_window = std::make_unique<TfrmEditMain>(m_settings, work);
-        QSignalSpy loaded(m_window.get(), &TfrmEditMain::pageViewLoaded);
-        m_window->startWith(m_dir.filePath("site.wss"));
-        m_window->resize(1000, 800);
-        m_window->show();
-        QVERIFY(loaded.wait(30000) || loaded.count() > 0);
-        QVERIFY(WaitSurfaceIdle(m_window->surface()));
+        m_window = StartEditor(m_settings, work, m_dir.filePath("site.wss"), QSize(1000, 800));
+        QVERIFY(m_window);
     }
 
     void cleanupTestCase()
