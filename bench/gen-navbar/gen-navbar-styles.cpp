@@ -9,6 +9,7 @@
 // run this again (through scripts/gen-navbar-styles) after changing a drawing.
 
 #include "cwNavBar.h"
+#include "gwCommonFunc.h"
 #include "gwGifWriter.h"
 #include "gwRenderColor.h"
 
@@ -275,15 +276,6 @@ QByteArray Gif(const QImage &image)
     return EncodeGif(image, options);
 }
 
-QString Base64Lines(const QByteArray &data)
-{
-    const QByteArray text = data.toBase64();
-    QString out;
-    for (qsizetype i = 0; i < text.size(); i += 76)
-        out += QString::fromLatin1(text.mid(i, 76)) + QStringLiteral("\r\n");
-    return out;
-}
-
 bool WriteFile(const QString &path, const QByteArray &data)
 {
     QFile file(path);
@@ -348,14 +340,16 @@ int main(int argc, char **argv)
                 item.append_attribute("masktop") = 10;
                 item.append_attribute("maskright") = left + kWidth;
                 item.append_attribute("maskbottom") = 10 + kHeight;
-                item.append_child("inActive").text() = Base64Lines(normal).toUtf8().constData();
-                item.append_child("MouseOver").text() = Base64Lines(over).toUtf8().constData();
+                item.append_child("inActive").text()
+                    = BytesToBase64Text(normal).toUtf8().constData();
+                item.append_child("MouseOver").text()
+                    = BytesToBase64Text(over).toUtf8().constData();
                 items.append(item);
             }
             painter.end();
             pugi::xml_node preview = style.prepend_child("PreviewData");
             preview.append_child(pugi::node_pcdata)
-                .set_value(Base64Lines(EncodeGif(sheet)).toUtf8().constData());
+                .set_value(BytesToBase64Text(EncodeGif(sheet)).toUtf8().constData());
             ++styles;
         }
     }

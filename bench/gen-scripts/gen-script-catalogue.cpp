@@ -14,6 +14,7 @@
 // a label with the script's name, drawn here. The output is committed; run this again (through
 // scripts/gen-script-catalogue) after changing a script.
 
+#include "gwCommonFunc.h"
 #include "gwGifWriter.h"
 
 #include <pugixml.hpp>
@@ -32,19 +33,6 @@
 #include <map>
 
 namespace {
-
-// Base64 in lines of 76 characters, as stored picture data is kept.
-QString Base64Lines(const QByteArray &data)
-{
-    const QByteArray text = data.toBase64();
-    QString out;
-    for (qsizetype i = 0; i < text.size(); i += 76) {
-        if (i > 0)
-            out += QStringLiteral("\r\n");
-        out += QString::fromLatin1(text.mid(i, 76));
-    }
-    return out;
-}
 
 QColor KindColour(int kind)
 {
@@ -288,10 +276,11 @@ int main(int argc, char **argv)
                              qPrintable(entry.picture));
                 return 1;
             }
-            entry.attributes.append({QStringLiteral("paramdata"), Base64Lines(EncodeGif(picture))});
+            entry.attributes.append(
+                {QStringLiteral("paramdata"), BytesToBase64Text(EncodeGif(picture))});
         }
-        entry.attributes.append(
-            {QStringLiteral("previewdata"), Base64Lines(EncodeGif(Label(entry.name, entry.kind)))});
+        entry.attributes.append({QStringLiteral("previewdata"),
+                                 BytesToBase64Text(EncodeGif(Label(entry.name, entry.kind)))});
         pugi::xml_node script = root.append_child("script");
         for (const auto &[key, value] : entry.attributes)
             script.append_attribute(key.toUtf8().constData()) = value.toUtf8().constData();

@@ -16,6 +16,8 @@
 #include "dwWebComponent.h"
 #include "dwWebPage.h"
 #include "dwWebSite.h"
+#include "gwCommonFunc.h"
+#include "gwErrors.h"
 #include "gwFolders.h"
 #include "gwGifWriter.h"
 #include "gwLinks.h"
@@ -162,11 +164,14 @@ bool WriteLook(const QString &library, const QString &id, const QString &normal,
         return false;
     for (const auto &[child, path] :
          {std::pair {"inActive", normal}, std::pair {"MouseOver", over}}) {
-        const QByteArray data = QByteArray::fromBase64(
-            QByteArray(found.node().child(child).text().get()).simplified().replace(' ', ""));
-        QFile file(path);
-        if (data.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        const QString text = QString::fromUtf8(found.node().child(child).text().get());
+        if (text.trimmed().isEmpty())
             return false;
+        try {
+            Base64TextToFile(text, path, wmScratch);
+        } catch (const EQuillError &) {
+            return false;
+        }
     }
     return true;
 }
@@ -266,11 +271,7 @@ QString Thumbnail(const TTemplate &t, const QImage &banner, const QImage &look, 
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     small.save(&buffer, "JPG", 90);
-    const QByteArray text64 = jpeg.toBase64();
-    QString lines;
-    for (qsizetype i = 0; i < text64.size(); i += 76)
-        lines += QString::fromLatin1(text64.mid(i, 76)) + QStringLiteral("\r\n");
-    return lines;
+    return BytesToBase64Text(jpeg);
 }
 
 bool Build(const TTemplate &t, const QString &library, const QString &root)

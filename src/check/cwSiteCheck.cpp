@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 namespace {
 
@@ -144,6 +143,17 @@ QList<TFileRef> ElementFiles(const TXMLWebComponent &e)
     return files;
 }
 
+// The page's own files: its background picture and music.
+QList<TFileRef> BackgroundFiles(const TXMLWebPage &page)
+{
+    QList<TFileRef> files;
+    if (!page.GetAttr("bgimage").isEmpty())
+        files.append({LocalPath(page.GetAttr("bgimage")), TRole::Picture});
+    if (!page.GetAttr("bgsound").isEmpty() && !IsAddress(page.GetAttr("bgsound")))
+        files.append({LocalPath(page.GetAttr("bgsound")), TRole::Sound});
+    return files;
+}
+
 bool HasHiddenPart(const QString &relative)
 {
     const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -254,6 +264,25 @@ private:
     QList<TCheckFinding> m_findings;
     QHash<QString, QSet<QString>> m_anchors; // page id -> bookmark names
     QHash<QString, QSet<QString>> m_linksFrom; // page id -> page ids it links to
+    // What a picture file's header says: whether it is a picture at all, and its size when the
+    // format tells it. Banners and buttons stand on every page: each file is read once per check.
+    struct TPictureProbe
+    {
+        bool readable = false;
+        QSize size;
+    };
+    TPictureProbe Picture(const QString &path)
+    {
+        auto it = m_pictures.constFind(path);
+        if (it == m_pictures.constEnd()) {
+            QImageReader reader(path);
+            const bool readable = reader.canRead();
+            it = m_pictures.insert(path, {readable, readable ? reader.size() : QSize()});
+        }
+        return it.value();
+    }
+
+    QHash<QString, TPictureProbe> m_pictures;
     QSet<QString> m_catalogue;
     bool m_haveCatalogue = false;
     QString m_projectFolder;
@@ -269,7 +298,7 @@ void TChecker::CheckLinks(const TXMLWebPage &page, const TXMLWebComponent &eleme
     QStringList texts;
     const pugi::xml_node node = element.Node();
     for (pugi::xml_attribute a : node.attributes())
-        if (std::strstr(a.value(), "page://") || std::strstr(a.value(), "PAGE://"))
+        if (QLatin1String(a.value()).contains(QLatin1String("page://"), Qt::CaseInsensitive))
             texts.append(QString::fromUtf8(a.value()));
     texts.append(element.HtmlCode());
     QSet<QString> seen;
@@ -320,7 +349,7 @@ void TChecker::CheckFiles(const TXMLWebPage &page, const TXMLWebComponent *eleme
                 file.path);
             continue;
         }
-        if (file.role == TRole::Picture && !QImageReader(file.path).canRead()) {
+        if (file.role == TRole::Picture && !Picture(file.path).readable) {
             Add(TCheckSeverity::Error, "not-a-picture", &page, element,
                 QStringLiteral("%1 is not a picture, although it is shown as one.").arg(file.path),
                 file.path);
@@ -346,7 +375,7 @@ void TChecker::CheckElement(const TXMLWebPage &page, const TXMLWebComponent &e)
                 QStringLiteral(
                     "The picture has no alternative text for visitors who cannot see it."));
         const QString path = LocalPath(e.GetAttr("src"));
-        const QSize pixels = QImageReader(path).size();
+        const QSize pixels = Picture(path).size;
         if (pixels.isValid() && e.Width() > 0 && e.Height() > 0 && pixels.width() >= 2 * e.Width()
             && pixels.height() >= 2 * e.Height()) {
             Add(TCheckSeverity::Warning, "picture-oversized", &page, &e,
@@ -512,12 +541,7 @@ QList<TCheckFinding> TChecker::Run()
         }
     }
     for (const TXMLWebPage *page : pages) {
-        QList<TFileRef> background;
-        if (!page->GetAttr("bgimage").isEmpty())
-            background.append({LocalPath(page->GetAttr("bgimage")), TRole::Picture});
-        if (!page->GetAttr("bgsound").isEmpty() && !IsAddress(page->GetAttr("bgsound")))
-            background.append({LocalPath(page->GetAttr("bgsound")), TRole::Sound});
-        CheckFiles(*page, nullptr, background);
+        CheckFiles(*page, nullptr, BackgroundFiles(*page));
         for (int i = 0; i < page->ComponentCount(); ++i)
             CheckElement(*page, *page->Components(i));
         CheckPlacement(*page);
@@ -540,6 +564,23 @@ QList<TCheckFinding> TChecker::Run()
 QList<TCheckFinding> CheckSite(const TXMLWebSite &site, const TCheckOptions &options)
 {
     return TChecker(site, options).Run();
+}
+
+QStringList MissingSiteFiles(const TXMLWebSite &site)
+{
+    QStringList missing;
+    auto note = [&missing](const QList<TFileRef> &files) {
+        for (const TFileRef &file : files)
+            if (!QFileInfo::exists(file.path) && !missing.contains(file.path))
+                missing.append(file.path);
+    };
+    for (int i = 0; i < site.PageCount(); ++i) {
+        const TXMLWebPage &page = *site.Pages(i);
+        note(BackgroundFiles(page));
+        for (int j = 0; j < page.ComponentCount(); ++j)
+            note(ElementFiles(*page.Components(j)));
+    }
+    return missing;
 }
 
 QString CheckSeverityName(TCheckSeverity severity)

@@ -37,6 +37,10 @@ struct TCheckOptions
 // Every finding, page by page in display order, then the findings about the whole site.
 QList<TCheckFinding> CheckSite(const TXMLWebSite &site, const TCheckOptions &options = {});
 
+// The files the pages name that do not exist, each once (what an export cannot copy). Only
+// their existence is looked at, so this costs far less than the whole check.
+QStringList MissingSiteFiles(const TXMLWebSite &site);
+
 // "error", "warning", "info".
 QString CheckSeverityName(TCheckSeverity severity);
 int CountFindings(const QList<TCheckFinding> &findings, TCheckSeverity severity);

@@ -124,7 +124,7 @@ QString TTemplateLibrary::UserFolderFor(const QString &name) const
 
 QImage TTemplateLibrary::ThumbnailTile(const QString &previewText)
 {
-    QByteArray data = QByteArray::fromBase64(previewText.toLatin1());
+    QByteArray data = Base64TextToBytes(previewText);
     QBuffer buffer(&data);
     const bool jpeg = data.startsWith("\xff\xd8\xff");
     QImageReader reader(&buffer, jpeg ? "jpg" : "gif");
@@ -148,12 +148,5 @@ QString TTemplateLibrary::PreviewText(const QImage &page)
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     small.save(&buffer, "JPG", 90);
-    const QByteArray text = jpeg.toBase64();
-    QString lines;
-    for (qsizetype i = 0; i < text.size(); i += 76) {
-        if (i)
-            lines += QStringLiteral("\r\n");
-        lines += QString::fromLatin1(text.mid(i, 76));
-    }
-    return lines;
+    return BytesToBase64Text(jpeg);
 }

@@ -87,10 +87,10 @@ void TfrmEditMain::exportSite()
     CopyActiveContentScript(root, report);
     progress.close();
     // Files that are gone are not copied and so never reach the export's own list: the site
-    // check names them.
-    for (const TCheckFinding &finding : CheckSite(*site))
-        if (finding.code == QLatin1String("missing-file") && !report.missing.contains(finding.path))
-            report.missing.append(finding.path);
+    // check's file list names them.
+    for (const QString &file : MissingSiteFiles(*site))
+        if (!report.missing.contains(file))
+            report.missing.append(file);
 
     QString text = QStringLiteral("%1 pages written to %2\n%3 files copied.")
                        .arg(report.pages.size())
