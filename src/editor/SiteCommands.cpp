@@ -4,7 +4,10 @@
 #include "dwWebSite.h"
 #include "gwCommonFunc.h"
 #include "gwErrors.h"
+#include "gwFolders.h"
 #include "gwMessages.h"
+
+#include <QFileInfo>
 
 QString NameInUseMessage(const QString &what)
 {
@@ -197,4 +200,49 @@ TNameEdit TPageCommands::renamePage(int index, const QString &text)
         m_doc.setModified();
     }
     return {true, name};
+}
+
+namespace {
+
+// An "index" page nobody has put anything on yet.
+bool IsEmptyIndexPage(const TXMLWebPage &page)
+{
+    return page.Name() == QLatin1String("index") && page.ComponentCount() == 0
+        && page.GetAttr("bgimage").isEmpty() && page.GetAttr("bgsound").isEmpty();
+}
+
+} // namespace
+
+TPageImport TPageCommands::importV1Page(const QString &file)
+{
+    TPageImport result;
+    TXMLWebSite *const s = site();
+    if (!s)
+        return result;
+    const QString base = QFileInfo(file).completeBaseName();
+    const QString folder = ImportFolder() + CleanFileName(base);
+    TXMLWebPage *target = nullptr;
+    std::unique_ptr<TXMLWebPage> fresh;
+    if (TXMLWebPage *same = s->PageByName(base); same && IsEmptyIndexPage(*same)) {
+        target = same;
+        if (target == m_doc.page() && releasePage)
+            releasePage();
+    } else {
+        QString name = base;
+        for (int n = 2; s->PageByName(name); ++n)
+            name = base + QString::number(n);
+        fresh = s->NewPage();
+        fresh->SetName(name);
+        target = fresh.get();
+    }
+    if (!target->ImportV1Page(file, folder, &result.lostTexts))
+        return result; // a new page is dropped; a filled one failed before it changed
+    target->SetNotYetShown(true);
+    result.index = target->PageIndex();
+    if (fresh) {
+        s->AddPage(std::move(fresh));
+        result.added = true;
+    }
+    m_doc.setModified();
+    return result;
 }

@@ -27,6 +27,14 @@ QString InvalidPageNameMessage();
 // the name it had before the step (or the first free "name" + number). True when it did.
 bool KeepPageNameUnique(TXMLWebSite &site, TXMLWebPage &page, const QString &nameBefore);
 
+// The outcome of importing one first-version page file.
+struct TPageImport
+{
+    int index = -1;         // display position of the page that took it; -1 when it failed
+    bool added = false;     // a new page (false: the site's empty "index" page was filled)
+    QStringList lostTexts;  // ids of elements whose text could not be read
+};
+
 // The page commands of the pages panel and the "&Page" menu on the open site. Pages are
 // addressed by their display position (`pageindex`), which is also their node's place under
 // the tree's root. The commands change the model and say which node to select next; the
@@ -67,6 +75,11 @@ public:
     // The rename rules of the pages tree: blanks give the old name back, forbidden characters
     // and names of other pages are refused with their message.
     TNameEdit renamePage(int index, const QString &text);
+    // Imports a first-version page file named N: into the site's page "index" when N is
+    // "index" and that page is still empty, otherwise into a new page named N, or N2, N3, ...
+    // when a page of that name exists. Its pictures go to the user's Import/N folder. A failed
+    // import leaves the site as it was. Runs releasePage first when the page shown is filled.
+    TPageImport importV1Page(const QString &file);
 
 private:
     TXMLWebSite *site() const;

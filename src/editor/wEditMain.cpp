@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -63,6 +64,7 @@ TfrmEditMain::TfrmEditMain(TEditorSettings &settings, const QString &workFolder,
 
     m_files = std::make_unique<TFileCommands>(m_doc, *this);
     m_files->siteChanged = [this] { showSite(); };
+    m_files->importV1 = [this](const QString &file) { m_contents->importPages({file}); };
     m_files->saved = [this] {
         m_contents->siteSaved();
         updateCaption();

@@ -21,6 +21,7 @@
 class QLabel;
 struct TComponentPropertyValues;
 class QMenu;
+class QPrinter;
 class TPageView;
 class TfrmSiteCheck;
 class TfrmSiteContents;
@@ -90,6 +91,15 @@ public:
     // Help: the user guide in the user's browser, and the About box.
     void showHelp();
     void showAbout();
+    // "Quillmark &Home Page": the address of the setting Help/HomePage (http or https), or
+    // the user guide when none is set.
+    void openHomePage();
+    // "&Print..." (a print preview of the view as shown, which prints or writes a PDF) and
+    // "Page Set&up..." (kept for the run). printView prints the view into a printer and waits
+    // for the engine; false when it failed.
+    void printPage();
+    void pageSetup();
+    bool printView(QPrinter &target);
     // ShowProperties on the first selected element (secondPage: "Colors and Borders"); on
     // OK the view is refreshed and one step recorded. Page Properties, "Link to...".
     bool showProperties(bool secondPage);
@@ -151,6 +161,8 @@ private:
     void applyFlashMovie(TXMLWebComponent &element, const TComponentPropertyValues &values);
     void fillEffects();
     void pickScreenColour();
+    // "Text Link &Style Sheet...": the site takes the edited styles on OK.
+    void editLinkStyles();
     TSelectObject *firstSelected();
 
     TEditorSettings &m_settings;
@@ -186,6 +198,8 @@ private:
     bool m_surfaceReady = false;
     bool m_publishing = false; // waiting for the keyring before the Publish dialog
     QString m_startFile;
+    QPrinter &printer();
+    std::unique_ptr<QPrinter> m_printer; // the page setup, kept for the run
     QString m_backupFile; // where the last backup went, offered again
     bool m_started = false;
 };

@@ -51,7 +51,7 @@ void TfrmEditMain::createActions()
             &QAction::triggered, this, &TfrmEditMain::saveAsBackup);
     connect(act("actFileSaveAsTemplate", QStringLiteral("Save as Template..."), {}, true),
             &QAction::triggered, this, &TfrmEditMain::saveAsTemplate);
-    act("actPageImport", QStringLiteral("Quillmark V1.x File..."));
+    act("actPageImport", QStringLiteral("Quillmark V1.x File..."), {}, true);
     connect(act("actFileExport", QStringLiteral("Export to &Html..."), {}, true),
             &QAction::triggered, this, &TfrmEditMain::exportSite);
     connect(act("actFilePreview", QStringLiteral("Pre&view in Browser"), QKeySequence(Qt::Key_F5),
@@ -63,8 +63,10 @@ void TfrmEditMain::createActions()
             this, &TfrmEditMain::checkSite);
     connect(act("actFileEmailPage", QStringLiteral("Send Page by E&mail"), {}, true),
             &QAction::triggered, this, &TfrmEditMain::emailPage);
-    act("actFilePrint", QStringLiteral("&Print..."));
-    act("actFilePageSetup", QStringLiteral("Page Set&up..."));
+    connect(act("actFilePrint", QStringLiteral("&Print..."), {}, true), &QAction::triggered, this,
+            &TfrmEditMain::printPage);
+    connect(act("actFilePageSetup", QStringLiteral("Page Set&up..."), {}, true),
+            &QAction::triggered, this, &TfrmEditMain::pageSetup);
     connect(act("actFileExit", QStringLiteral("&Exit"), {}, true), &QAction::triggered, this,
             [this] {
                 if (QWidget *top = window())
@@ -156,7 +158,7 @@ void TfrmEditMain::createActions()
     act("actToolImage", QStringLiteral("Image"));
 
     // Format
-    act("actCssStyle", QStringLiteral("Text Link &Style Sheet..."));
+    act("actCssStyle", QStringLiteral("Text Link &Style Sheet..."), {}, true);
     act("actColorsBorders", QStringLiteral("&Colors and Borders..."));
     act("actProperty", QStringLiteral("&Properties..."));
     act("actPageProperty", QStringLiteral("&Page Properties..."));
@@ -183,7 +185,8 @@ void TfrmEditMain::createActions()
     // Help
     connect(act("actContent", QStringLiteral("&Quillmark Help"), QKeySequence(Qt::Key_F1), true),
             &QAction::triggered, this, &TfrmEditMain::showHelp);
-    act("actHomePage", QStringLiteral("Quillmark &Home Page"));
+    connect(act("actHomePage", QStringLiteral("Quillmark &Home Page"), {}, true),
+            &QAction::triggered, this, &TfrmEditMain::openHomePage);
     connect(act("actAbout", QStringLiteral("&About..."), {}, true), &QAction::triggered, this,
             &TfrmEditMain::showAbout);
 }

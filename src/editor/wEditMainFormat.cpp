@@ -7,7 +7,9 @@
 #include "dwWebPage.h"
 #include "gwErrors.h"
 #include "gwMessages.h"
+#include "dwWebSite.h"
 #include "wComponentProperty.h"
+#include "wCssEditor.h"
 #include "wDialogKit.h"
 #include "wEditMain.h"
 #include "wEditorBody.h"
@@ -41,6 +43,25 @@ QPixmap ColourBarIcon(const QIcon &icon, TColor colour)
 }
 } // namespace
 
+void TfrmEditMain::editLinkStyles()
+{
+    TXMLWebSite *site = m_doc.site();
+    if (!site)
+        return;
+    m_controller->cancelGesture();
+    TfrmCssEditor dialog(this);
+    dialog.SetSheet(site->StyleSheet().Node());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    site->StyleSheet().Assign(dialog.Sheet());
+    // The links on the view take the new looks; the change is the site's and is saved with it.
+    if (m_doc.page())
+        m_pageView->applySiteStyleSheets(site->StyleSheet());
+    m_doc.setModified();
+    updateCaption();
+    updateActions();
+}
+
 TSelectObject *TfrmEditMain::firstSelected()
 {
     auto &selected = m_controller->selection().selected();
@@ -52,6 +73,8 @@ TSelectObject *TfrmEditMain::firstSelected()
 void TfrmEditMain::connectFormatCommands()
 {
     m_format = std::make_unique<TFormatCommands>(m_doc, *m_controller, *m_pageView);
+    connect(action(QStringLiteral("actCssStyle")), &QAction::triggered, this,
+            [this] { editLinkStyles(); });
     connect(action(QStringLiteral("actProperty")), &QAction::triggered, this, [this] {
         if (m_controller->selection().isEmpty())
             pageProperties();

@@ -4,11 +4,16 @@
 #include "EditorSettings.h"
 #include "PageView.h"
 #include "WebSurface.h"
+#include "EditDocument.h"
 #include "dwWebSite.h"
 #include "wEditMain.h"
 #include "wSiteContentsTree.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
@@ -95,6 +100,13 @@ void TfrmSiteContents::bindCommands()
     on(windowAction("actPageAdd"), [this] { addPage(false); });
     on(windowAction("actPageClone"), [this] { addPage(true); });
     on(windowAction("actPageRemove"), [this] { removePage(); });
+    on(windowAction("actPageImport"), [this] {
+        const QStringList files = QFileDialog::getOpenFileNames(
+            &m_window, QString(), QString(),
+            QStringLiteral("Quillmark V1.x Files (*.qrx);;All Files (*)"));
+        if (!files.isEmpty())
+            importPages(files);
+    });
     on(makeAction("actPageUp", QStringLiteral("Move Up")), [this] { movePage(true); });
     on(makeAction("actPageDown", QStringLiteral("Move Down")), [this] { movePage(false); });
     on(makeAction("actSortPage", QStringLiteral("Sort Alphabetically")), [this] { sortPages(); });
@@ -545,6 +557,64 @@ void TfrmSiteContents::addPage(bool clone)
     selectPageNode(index, true);
     m_window.updateCaption();
     updateActions();
+}
+
+void TfrmSiteContents::importPages(const QStringList &files)
+{
+    TEditDocument &doc = m_window.document();
+    if (!doc.site() || files.isEmpty())
+        return;
+    m_window.controller().cancelGesture();
+    const bool batch = files.size() > 1;
+    std::unique_ptr<QProgressDialog> progress;
+    if (batch) {
+        progress = std::make_unique<QProgressDialog>(QStringLiteral("Importing..."), QString(), 0,
+                                                     int(files.size()) - 1, &m_window);
+        progress->setWindowTitle(QStringLiteral("Import Progress"));
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(0);
+    }
+    QStringList lost;
+    int lastShown = -1;
+    bool released = false;
+    const auto release = m_pages.releasePage;
+    m_pages.releasePage = [&] {
+        released = true;
+        release();
+    };
+    for (int k = 0; k < files.size(); ++k) {
+        released = false;
+        const TPageImport r = m_pages.importV1Page(files.at(k));
+        for (const QString &id : r.lostTexts)
+            lost << QFileInfo(files.at(k)).fileName() + QStringLiteral(": ") + id;
+        if (r.index >= 0)
+            lastShown = r.index;
+        // The page shown was let go to be filled (or to try): show it again.
+        if (released && doc.page())
+            m_window.loadPageView();
+        else if (!batch && r.index >= 0) {
+            fillPagesTree();
+            selectPageNode(r.index, true);
+        }
+        if (progress) {
+            progress->setValue(k);
+            QCoreApplication::processEvents();
+        }
+    }
+    m_pages.releasePage = release;
+    progress.reset();
+    fillPagesTree();
+    if (batch && m_tvPages->root() && m_tvPages->root()->childCount() > 0)
+        selectPageNode(m_tvPages->root()->childCount() - 1, true);
+    else if (!batch && lastShown >= 0)
+        selectPageNode(lastShown, true);
+    m_window.updateCaption();
+    m_window.updateActions();
+    if (!lost.isEmpty())
+        QMessageBox::warning(&m_window, QStringLiteral("Import"),
+                             QStringLiteral("The text of these elements could not be read and "
+                                            "is left empty:\n%1")
+                                 .arg(lost.mid(0, 20).join(QLatin1Char('\n'))));
 }
 
 void TfrmSiteContents::removePage()

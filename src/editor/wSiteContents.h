@@ -55,6 +55,11 @@ public:
     void clearTrees();
     void updateActions();
 
+    // Imports first-version page files: one file shows its page; several run under a
+    // progress window and end on the last page. Elements whose text was lost are named in
+    // one message.
+    void importPages(const QStringList &files);
+
     // Shows the page at display position index through its node (the refusal rules apply).
     bool choosePage(int index);
     // Whether the pages tree may change its page now.

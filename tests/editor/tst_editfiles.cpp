@@ -5,6 +5,8 @@
 #include "SurfaceFake.h"
 
 #include "FileCommands.h"
+#include "SiteCommands.h"
+#include "dwWebSite.h"
 #include "gwFolders.h"
 #include "gwMessages.h"
 
@@ -46,6 +48,22 @@ QString Canonical(const QString &file)
     std::ostringstream out;
     doc.save(out, "", pugi::format_raw);
     return QString::fromStdString(out.str());
+}
+
+
+void WriteAll(const QString &file, const QByteArray &bytes)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A first-version page with one HTML code element.
+QByteArray V1Page()
+{
+    return "<document><body textcolor=\"#000000\"><QuillmarkComponent id=\"x\" type=\"12\" "
+           "left=\"10\" top=\"10\" width=\"100\" height=\"60\">&lt;b&gt;hi&lt;/b&gt;"
+           "</QuillmarkComponent></body></document>";
 }
 
 } // namespace
@@ -152,6 +170,8 @@ private slots:
             << true << int(TMessageService::Yes) << "" << q << false;
         QTest::newRow("yes saves and closes")
             << true << int(TMessageService::Yes) << "e.wss" << q << true;
+        QTest::newRow("yes with a failing save keeps the site")
+            << true << int(TMessageService::Yes) << "no/such/folder/e.wss" << q << false;
     }
     void closeQuestion()
     {
@@ -172,7 +192,94 @@ private slots:
         QTEST(m_messages->asked, "asked");
         QCOMPARE(doc.site() == nullptr, closed);
         if (!saveAnswer.isEmpty())
-            QVERIFY(QFile::exists(path(saveAnswer)));
+            QCOMPARE(QFile::exists(path(saveAnswer)), closed);
+        if (!closed) // a failed save leaves the site as it was, still unsaved and modified
+            QVERIFY(doc.isModified() && doc.currentFile().isEmpty() && doc.page());
+    }
+
+    // First-version page files: where each lands, by the name rules of the import.
+    void importV1Pages_data()
+    {
+        QTest::addColumn<QStringList>("pages");   // the site's pages; "name+" has an element
+        QTest::addColumn<QString>("file");        // the imported file's name
+        QTest::addColumn<QStringList>("after");   // page names afterwards
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("empty index page is filled")
+            << QStringList {"index"} << "index.qrx" << QStringList {"index"} << 0 << false;
+        QTest::newRow("index with content gets a new page")
+            << QStringList {"index+"} << "index.qrx" << QStringList {"index", "index2"} << 1
+            << true;
+        QTest::newRow("new name") << QStringList {"index"} << "about.qrx"
+                                  << QStringList {"index", "about"} << 1 << true;
+        QTest::newRow("repeated name is numbered")
+            << QStringList {"index", "about", "ABOUT2"} << "About.qrx"
+            << QStringList {"index", "about", "ABOUT2", "About3"} << 3 << true;
+        QTest::newRow("unreadable file changes nothing")
+            << QStringList {"index"} << "broken.qrx" << QStringList {"index"} << -1 << false;
+    }
+    void importV1Pages()
+    {
+        QFETCH(QStringList, pages);
+        QFETCH(QString, file);
+        TEditDocument doc;
+        doc.startBlankSite();
+        TXMLWebSite &site = *doc.site();
+        for (int k = 0; k < pages.size(); ++k) {
+            QString name = pages.at(k);
+            const bool filled = name.endsWith(QLatin1Char('+'));
+            name.remove(QLatin1Char('+'));
+            TXMLWebPage *page = k == 0 ? site.Pages(0) : nullptr;
+            if (!page) {
+                auto fresh = site.NewPage();
+                page = fresh.get();
+                site.AddPage(std::move(fresh));
+            }
+            page->SetName(name);
+            if (filled)
+                AddElement(*page, "html1 12 10 10 100 60");
+        }
+        const QString source = path(file);
+        WriteAll(source, file.startsWith("broken") ? QByteArray("<document><body")
+                                                   : V1Page());
+        int released = 0;
+        TPageCommands commands(doc);
+        commands.releasePage = [&released] { ++released; };
+        const TPageImport r = commands.importV1Page(source);
+        QTEST(r.index, "index");
+        QTEST(r.added, "added");
+        QStringList names;
+        for (int k = 0; k < site.PageCount(); ++k)
+            names << site.PageByIndex(k)->Name();
+        QTEST(names, "after");
+        QCOMPARE(doc.isModified(), r.index >= 0);
+        if (r.index >= 0) {
+            TXMLWebPage *page = site.PageByIndex(r.index);
+            QVERIFY(page->NotYetShown());
+            QVERIFY(page->ComponentById("html1") || page->ComponentCount() == 1);
+            // The page shown is let go before it is filled in place.
+            QCOMPARE(released, (!r.added && page == doc.page()) ? 1 : 0);
+        }
+    }
+
+    // Opening a first-version file asks, then imports it into the new site's "index" page.
+    void openingAFirstVersionFileImportsIt()
+    {
+        const QString source = path("index.qrx");
+        WriteAll(source, V1Page());
+        TEditDocument doc;
+        TAnsweringDialogs dialogs;
+        TFileCommands files(doc, dialogs);
+        TPageCommands pages(doc);
+        files.importV1 = [&pages](const QString &f) { pages.importV1Page(f); };
+        dialogs.openAnswer = source;
+        m_messages->answer = TMessageService::Ok;
+        files.open();
+        QCOMPARE(m_messages->asked, QStringList {"This is an old version Quillmark file, \n"
+                                                 "import it to current site now? "});
+        QCOMPARE(doc.site()->PageCount(), 1);
+        QCOMPARE(doc.site()->PageByIndex(0)->ComponentCount(), 1);
+        QVERIFY(doc.currentFile().isEmpty());
     }
 
     void cancelledOpenStartsBlank()

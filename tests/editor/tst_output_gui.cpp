@@ -15,6 +15,11 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -118,6 +123,54 @@ private slots:
         const QByteArray text = page.readAll();
         QVERIFY(text.contains("<html") || text.contains("<HTML"));
         QVERIFY(text.contains("file:///"));
+    }
+
+    // The view printed into a PDF file: one page, and something drawn on it.
+    void printWritesAPdf()
+    {
+        const QString pdf = m_dir.filePath("printed.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QVERIFY(m_window->printView(printer));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished(30000));
+        const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")).match(infoText).hasMatch(),
+                 qPrintable(infoText));
+        const QString raster = m_dir.filePath("printed");
+        QCOMPARE(QProcess::execute(QStringLiteral("pdftoppm"),
+                                   {QStringLiteral("-r"), QStringLiteral("30"),
+                                    QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                                    raster}),
+                 0);
+        const QImage page(raster + QStringLiteral(".png"));
+        QVERIFY(!page.isNull());
+        int inked = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                inked += qGray(page.pixel(x, y)) < 200;
+        QVERIFY2(inked > 20, qPrintable(QString::number(inked)));
+    }
+
+    // "&Print..." shows the preview with the view's pages in it.
+    void printShowsAPreview()
+    {
+        int pages = -1;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (auto *view = dialog->findChild<QPrintPreviewWidget *>(); view && view->pageCount() > 0) {
+                pages = view->pageCount();
+                dialog->reject();
+            }
+        });
+        closer.start(100);
+        m_window->action(QStringLiteral("actFilePrint"))->trigger();
+        QCOMPARE(pages, 1);
     }
 };
 
