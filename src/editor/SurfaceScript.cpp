@@ -51,6 +51,7 @@ QString SurfaceViewScript()
     for (const a of ['background', 'bgColor', 'text', 'link', 'vLink', 'aLink']) b.removeAttribute(a);
     b.style.cursor = 'default';
     const ext = frame('span');
+    ext.id = 'qmScrollExtender';
     ext.style.left = '1px'; ext.style.top = '3000px'; ext.style.width = '1px'; ext.style.height = '1px';
     b.appendChild(ext);
   }

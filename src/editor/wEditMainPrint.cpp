@@ -20,8 +20,32 @@ QPrinter &TfrmEditMain::printer()
     return *m_printer;
 }
 
+namespace {
+
+// Runs a script on the surface and waits for it.
+void RunAndWait(TWebSurface &surface, const QString &script)
+{
+    QEventLoop loop;
+    surface.evaluate(script, [&loop](const QVariant &) { loop.quit(); });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The scroll extender keeps the view scrollable far below the page; moved to the top while
+// printing, it adds no empty pages.
+void PlaceExtender(TWebSurface &surface, int top)
+{
+    RunAndWait(surface,
+               QStringLiteral("(function(){var e=document.getElementById('qmScrollExtender');"
+                              "if(e)e.style.top='%1px';return 0;})()")
+                   .arg(top));
+}
+
+} // namespace
+
 bool TfrmEditMain::printView(QPrinter &target)
 {
+    PlaceExtender(*m_surface, 1);
     // The engine prints asynchronously; the preview and the caller need the pages now.
     QEventLoop loop;
     bool ok = false;
@@ -36,6 +60,7 @@ bool TfrmEditMain::printView(QPrinter &target)
     guard.start(120000);
     loop.exec();
     disconnect(done);
+    PlaceExtender(*m_surface, 3000);
     return ok;
 }
 
