@@ -1,6 +1,6 @@
 // Site templates: the template list's rules (categories, hidden templates, order, which can be
 // removed), the save dialog's name rules, and on the real editor a page saved as a template and
-// a new site started from it.
+// a new site started from it; first-version pages imported into the open site.
 #include "../common/RecordingMessages.h"
 #include "SurfaceProbe.h"
 
@@ -11,6 +11,8 @@
 #include "gwMessages.h"
 #include "gwRenderServices.h"
 #include "wEditMain.h"
+#include "wSiteContents.h"
+#include "wSiteContentsTree.h"
 #include "wTemplateSelect.h"
 
 #include <QApplication>
@@ -167,6 +169,37 @@ private slots:
             if (entry.caption == "Club Site.wss")
                 QVERIFY(library.Remove(entry));
         QVERIFY(!QFileInfo::exists(MyTemplatesFolder() + "Club Site"));
+    }
+
+    // Several first-version files at once: each a page, a taken name numbered, the last one
+    // shown on the surface with its element.
+    void importSeveralFirstVersionPages()
+    {
+        const QByteArray v1 = "<document><body><QuillmarkComponent id=\"x\" type=\"12\" left=\"10\" "
+                              "top=\"10\" width=\"100\" height=\"60\">&lt;b&gt;old&lt;/b&gt;"
+                              "</QuillmarkComponent></body></document>";
+        QStringList files;
+        for (const char *name : {"news.qrx", "about.qrx"}) {
+            files << m_dir.filePath(QString::fromLatin1(name));
+            QFile f(files.last());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(v1);
+        }
+        TXMLWebSite *site = m_window->document().site();
+        const int before = site->PageCount();
+        QVERIFY(site->PageByName("about"));
+        m_window->contents().importPages(files);
+        QCOMPARE(site->PageCount(), before + 2);
+        QVERIFY(site->PageByName("news"));
+        QCOMPARE(m_window->document().page()->Name(), QStringLiteral("about2"));
+        QCOMPARE(m_window->contents().pagesTree()->root()->childCount(), before + 2);
+        QVERIFY(m_window->document().isModified());
+        QVERIFY(WaitSurfaceIdle(m_window->surface()));
+        const QString id = m_window->document().page()->Components(0)->Id();
+        QCOMPARE(EvaluateOnSurface(m_window->surface(),
+                                   QStringLiteral("!!document.getElementById('%1')").arg(id))
+                     .toBool(),
+                 true);
     }
 };
 
