@@ -5,6 +5,7 @@
 #include "wComponentProperty.h"
 #include "wEditorBody.h"
 #include "wFillEffect.h"
+#include "wCssEditor.h"
 #include "wHyperlink.h"
 
 #include <QApplication>
@@ -95,6 +96,21 @@ int main(int argc, char *argv[])
         Shoot(d, QStringLiteral("hyperlink-text"));
         d.ShowStylePart(false);
         Shoot(d, QStringLiteral("hyperlink-element"));
+    }
+    {
+        auto news = site.StyleSheet().NewRule();
+        news->SetName(QStringLiteral("news"));
+        TCssFontInfo hover;
+        hover.color = RGBColor(0x20, 0x60, 0xc0);
+        hover.style = QStringLiteral("UL");
+        news->WriteState(TXMLWebCssObject::StateHover, hover);
+        site.StyleSheet().AddRule(std::move(news));
+        TfrmCssEditor sheet;
+        sheet.SetSheet(site.StyleSheet().Node());
+        Shoot(sheet, QStringLiteral("link-style-sheet"));
+        TfrmCssEditorItem item(true);
+        item.LoadRule(*site.StyleSheet().Rules(0));
+        Shoot(item, QStringLiteral("link-style-edit"));
     }
     const QList<QPair<int, int>> kinds {
         {ctText, 0},  {ctImage, 0},   {ctShape, 0}, {ctRoundRect, 0}, {ctEllipse, 0},
