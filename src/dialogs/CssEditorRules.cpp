@@ -14,9 +14,9 @@ QString UsableName(const QString &name)
     QString text;
     for (const QChar c : name)
         text += (c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('-')
-                        || c == QLatin1Char('_')
-                    ? c
-                    : QLatin1Char('_');
+                || c == QLatin1Char('_')
+            ? c
+            : QLatin1Char('_');
     if (text.isEmpty() || !(text.at(0).isLetter() || text.at(0) == QLatin1Char('_')))
         text.prepend(QStringLiteral("style"));
     return text;

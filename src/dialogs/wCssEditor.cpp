@@ -40,7 +40,8 @@ TFrameCssEditor::TFrameCssEditor(bool fontShown, QWidget *parent)
     m_blink->hide(); // browsers no longer blink; kept so a stored "B" survives an edit
 
     m_color = new TColorButton(QStringLiteral("No Change"), QStringLiteral("More Colors .."), this);
-    m_bgcolor = new TColorButton(QStringLiteral("No change"), QStringLiteral("More Colors .."), this);
+    m_bgcolor
+        = new TColorButton(QStringLiteral("No change"), QStringLiteral("More Colors .."), this);
     connect(m_color, &TColorButton::colourChosen, this, &TFrameCssEditor::changed);
     connect(m_bgcolor, &TColorButton::colourChosen, this, &TFrameCssEditor::changed);
     m_font = new TFontCombo(this);
@@ -72,11 +73,8 @@ void TFrameCssEditor::Load(const TCssFontInfo &info)
 {
     const QSignalBlocker b1(m_font), b2(m_size);
     const QString style = info.style.toUpper();
-    const std::pair<QCheckBox *, QChar> letters[] = {{m_none, 'N'},
-                                                     {m_underline, 'U'},
-                                                     {m_lineThrough, 'T'},
-                                                     {m_overline, 'L'},
-                                                     {m_blink, 'B'}};
+    const std::pair<QCheckBox *, QChar> letters[] = {
+        {m_none, 'N'}, {m_underline, 'U'}, {m_lineThrough, 'T'}, {m_overline, 'L'}, {m_blink, 'B'}};
     for (const auto &[box, letter] : letters) {
         const QSignalBlocker block(box);
         box->setChecked(style.contains(letter));
@@ -93,11 +91,8 @@ void TFrameCssEditor::Load(const TCssFontInfo &info)
 TCssFontInfo TFrameCssEditor::Read() const
 {
     TCssFontInfo info;
-    const std::pair<QCheckBox *, QChar> letters[] = {{m_none, 'N'},
-                                                     {m_underline, 'U'},
-                                                     {m_lineThrough, 'T'},
-                                                     {m_overline, 'L'},
-                                                     {m_blink, 'B'}};
+    const std::pair<QCheckBox *, QChar> letters[] = {
+        {m_none, 'N'}, {m_underline, 'U'}, {m_lineThrough, 'T'}, {m_overline, 'L'}, {m_blink, 'B'}};
     for (const auto &[box, letter] : letters)
         if (box->isChecked())
             info.style += letter;

@@ -30,9 +30,9 @@ bool KeepPageNameUnique(TXMLWebSite &site, TXMLWebPage &page, const QString &nam
 // The outcome of importing one first-version page file.
 struct TPageImport
 {
-    int index = -1;         // display position of the page that took it; -1 when it failed
-    bool added = false;     // a new page (false: the site's empty "index" page was filled)
-    QStringList lostTexts;  // ids of elements whose text could not be read
+    int index = -1; // display position of the page that took it; -1 when it failed
+    bool added = false; // a new page (false: the site's empty "index" page was filled)
+    QStringList lostTexts; // ids of elements whose text could not be read
 };
 
 // The page commands of the pages panel and the "&Page" menu on the open site. Pages are

@@ -210,8 +210,8 @@ void TfrmEditMain::createMenus()
     QMenu *import = file->addMenu(QStringLiteral("&Import"));
     import->addAction(action(QStringLiteral("actPageImport")));
     add(file,
-        {"actFileExport", "", "actFilePreview", "actFileCheck", "actFilePublish", "", "actFileEmailPage", "",
-         "actFilePrint", "actFilePageSetup", "", "actFileExit"});
+        {"actFileExport", "", "actFilePreview", "actFileCheck", "actFilePublish", "",
+         "actFileEmailPage", "", "actFilePrint", "actFilePageSetup", "", "actFileExit"});
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
     add(edit,

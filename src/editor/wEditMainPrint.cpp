@@ -1,8 +1,8 @@
 // "&Print..." and "Page Set&up...": the editing view as it shows, printed by the browser engine
 // into Qt's printer, with a print preview first; the page setup is kept for the run.
 #include "WebSurface.h"
-#include "gwDesktop.h"
 #include "gwConfig.h"
+#include "gwDesktop.h"
 #include "wEditMain.h"
 
 #include <QEventLoop>

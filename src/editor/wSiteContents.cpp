@@ -1,10 +1,10 @@
 #include "wSiteContents.h"
 #include "ActionIcons.h"
 
+#include "EditDocument.h"
 #include "EditorSettings.h"
 #include "PageView.h"
 #include "WebSurface.h"
-#include "EditDocument.h"
 #include "dwWebSite.h"
 #include "wEditMain.h"
 #include "wSiteContentsTree.h"
@@ -12,12 +12,12 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QMessageBox>
-#include <QProgressDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMoveEvent>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
@@ -52,7 +52,8 @@ TfrmSiteContents::TfrmSiteContents(TfrmEditMain &window, TEditorSettings &settin
         pagesChanged();
         fillElementsTree();
         const int index = m_pages.currentIndex();
-        if (QTreeWidgetItem *root = m_tvPages->root(); root && index >= 0 && index < root->childCount())
+        if (QTreeWidgetItem *root = m_tvPages->root();
+            root && index >= 0 && index < root->childCount())
             m_tvPages->selectQuietly(root->child(index));
         updateActions();
     });
@@ -78,7 +79,8 @@ QAction *TfrmSiteContents::windowAction(const char *name) const
     return m_window.action(QString::fromLatin1(name));
 }
 
-QAction *TfrmSiteContents::makeAction(const char *name, const QString &caption, const QKeySequence &key)
+QAction *TfrmSiteContents::makeAction(const char *name, const QString &caption,
+                                      const QKeySequence &key)
 {
     auto *a = new QAction(caption, this);
     a->setObjectName(QString::fromLatin1(name));
@@ -110,10 +112,11 @@ void TfrmSiteContents::bindCommands()
     on(makeAction("actPageUp", QStringLiteral("Move Up")), [this] { movePage(true); });
     on(makeAction("actPageDown", QStringLiteral("Move Down")), [this] { movePage(false); });
     on(makeAction("actSortPage", QStringLiteral("Sort Alphabetically")), [this] { sortPages(); });
-    on(makeAction("actPageRename", QStringLiteral("&Rename Page"), QKeySequence(Qt::Key_F2)), [this] {
-        if (QTreeWidgetItem *item = m_tvPages->selectedChild())
-            m_tvPages->editItem(item);
-    });
+    on(makeAction("actPageRename", QStringLiteral("&Rename Page"), QKeySequence(Qt::Key_F2)),
+       [this] {
+           if (QTreeWidgetItem *item = m_tvPages->selectedChild())
+               m_tvPages->editItem(item);
+       });
 
     on(makeAction("actLayerProperties", QStringLiteral("&Properties...")), [this] {
         if (QAction *p = windowAction("actProperty"); p && p->isEnabled())
@@ -138,10 +141,13 @@ void TfrmSiteContents::bindCommands()
 
     // The Edit menu's Delete and the Arrange menu's stacking run the same element commands.
     on(windowAction("actDelete"), [this] { m_elements.deleteSelection(); });
-    on(windowAction("actBringToFront"), [this] { m_elements.stack(TElementCommands::BringForward); });
+    on(windowAction("actBringToFront"),
+       [this] { m_elements.stack(TElementCommands::BringForward); });
     on(windowAction("actSendToBack"), [this] { m_elements.stack(TElementCommands::SendBackward); });
-    on(windowAction("actBringToAllFront"), [this] { m_elements.stack(TElementCommands::BringToFront); });
-    on(windowAction("actSendToAllBack"), [this] { m_elements.stack(TElementCommands::SendToBack); });
+    on(windowAction("actBringToAllFront"),
+       [this] { m_elements.stack(TElementCommands::BringToFront); });
+    on(windowAction("actSendToAllBack"),
+       [this] { m_elements.stack(TElementCommands::SendToBack); });
 
     if (QAction *view = windowAction("actViewContent")) {
         view->setCheckable(true);
@@ -162,10 +168,10 @@ void TfrmSiteContents::buildPagesTab(QTabWidget *tabs)
     auto *bar = new QToolBar(page);
     bar->setObjectName(QStringLiteral("tbPages"));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    const std::pair<const char *, QStyle::StandardPixmap> buttons[] = {
-        {"actPageAdd", QStyle::SP_FileIcon},          {"actPageClone", QStyle::SP_FileLinkIcon},
-        {"actPageRemove", QStyle::SP_TrashIcon},      {"actPageImport", QStyle::SP_DialogOpenButton},
-        {"actPageUp", QStyle::SP_ArrowUp},            {"actPageDown", QStyle::SP_ArrowDown}};
+    const std::pair<const char *, QStyle::StandardPixmap> buttons[]
+        = {{"actPageAdd", QStyle::SP_FileIcon},     {"actPageClone", QStyle::SP_FileLinkIcon},
+           {"actPageRemove", QStyle::SP_TrashIcon}, {"actPageImport", QStyle::SP_DialogOpenButton},
+           {"actPageUp", QStyle::SP_ArrowUp},       {"actPageDown", QStyle::SP_ArrowDown}};
     for (const auto &[name, icon] : buttons) {
         QAction *a = windowAction(name) ? windowAction(name) : action(QString::fromLatin1(name));
         if (!a)
@@ -178,12 +184,12 @@ void TfrmSiteContents::buildPagesTab(QTabWidget *tabs)
 
     m_tvPages = new TContentsTree(page);
     m_tvPages->setObjectName(QStringLiteral("tvPages"));
-    m_tvPages->canSelect = [this](QTreeWidgetItem *item) {
-        return item && item->parent() && canChangePage();
-    };
+    m_tvPages->canSelect
+        = [this](QTreeWidgetItem *item) { return item && item->parent() && canChangePage(); };
     auto *delegate = new TNameDelegate(m_tvPages);
     m_tvPages->setItemDelegate(delegate);
-    connect(delegate, &TNameDelegate::edited, this, &TfrmSiteContents::pageEdited, Qt::QueuedConnection);
+    connect(delegate, &TNameDelegate::edited, this, &TfrmSiteContents::pageEdited,
+            Qt::QueuedConnection);
     connect(m_tvPages, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!m_tvPages->guarded())
             pageSelected();
@@ -223,11 +229,11 @@ void TfrmSiteContents::buildElementsTab(QTabWidget *tabs)
     auto *bar = new QToolBar(page);
     bar->setObjectName(QStringLiteral("tbElements"));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    const std::pair<const char *, QStyle::StandardPixmap> buttons[] = {
-        {"actLayerProperties", QStyle::SP_FileDialogDetailedView},
-        {"actRemoveLayer", QStyle::SP_TrashIcon},
-        {"actLayerUp", QStyle::SP_ArrowUp},
-        {"actLayerDown", QStyle::SP_ArrowDown}};
+    const std::pair<const char *, QStyle::StandardPixmap> buttons[]
+        = {{"actLayerProperties", QStyle::SP_FileDialogDetailedView},
+           {"actRemoveLayer", QStyle::SP_TrashIcon},
+           {"actLayerUp", QStyle::SP_ArrowUp},
+           {"actLayerDown", QStyle::SP_ArrowDown}};
     for (const auto &[name, icon] : buttons) {
         QAction *a = action(QString::fromLatin1(name));
         if (a->icon().isNull())
@@ -261,8 +267,8 @@ void TfrmSiteContents::buildElementsTab(QTabWidget *tabs)
 
     m_layerPopup = new QMenu(this);
     m_layerPopup->setObjectName(QStringLiteral("LayerPopupMenu"));
-    for (const char *name : {"actLayerUp", "actLayerDown", "actRemoveLayer", "actLayerProperties",
-                             "actLayerRename"})
+    for (const char *name :
+         {"actLayerUp", "actLayerDown", "actRemoveLayer", "actLayerProperties", "actLayerRename"})
         m_layerPopup->addAction(action(QString::fromLatin1(name)));
     m_tvComponents->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_tvComponents, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -274,17 +280,17 @@ void TfrmSiteContents::buildElementsTab(QTabWidget *tabs)
 
 void TfrmSiteContents::placeAtStart()
 {
-    const QScreen *screen = m_window.screen() ? m_window.screen() : QGuiApplication::primaryScreen();
+    const QScreen *screen
+        = m_window.screen() ? m_window.screen() : QGuiApplication::primaryScreen();
     const bool narrow = screen && screen->geometry().width() < 801;
     const QPoint at = m_settings.panelLeft == -1 && m_settings.panelTop == -1
-                          ? QPoint(m_window.width() - kFloatingWidth - 50, 100)
-                          : QPoint(m_settings.panelLeft, m_settings.panelTop);
+        ? QPoint(m_window.width() - kFloatingWidth - 50, 100)
+        : QPoint(m_settings.panelLeft, m_settings.panelTop);
     setFloating(narrow || m_settings.panelFloat);
     if (isFloating()) {
         resize(kFloatingWidth, std::max(height(), 300));
         move(at);
-    }
-    else
+    } else
         m_window.resizeDocks({this}, {kFloatingWidth}, Qt::Horizontal);
     m_tabs->setCurrentIndex(0);
     setVisible(m_settings.showContent);
@@ -381,8 +387,8 @@ void TfrmSiteContents::pageRestored()
 {
     const int index = m_pages.currentIndex();
     QTreeWidgetItem *root = m_tvPages->root();
-    if (TXMLWebPage *page = m_window.document().page(); root && page && index >= 0
-                                                        && index < root->childCount())
+    if (TXMLWebPage *page = m_window.document().page();
+        root && page && index >= 0 && index < root->childCount())
         root->child(index)->setText(0, page->Name());
     fillElementsTree();
     updateActions();
@@ -439,7 +445,8 @@ void TfrmSiteContents::updateActions()
     enable("actLayerDown", elementNode && one);
     enable("actLayerRename", elementNode);
     enable("actDelete", selected);
-    for (const char *name : {"actBringToFront", "actSendToBack", "actBringToAllFront", "actSendToAllBack"})
+    for (const char *name :
+         {"actBringToFront", "actSendToBack", "actBringToAllFront", "actSendToAllBack"})
         enable(name, one);
 }
 

@@ -70,8 +70,7 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
-    QAction *makeAction(const char *name, const QString &caption,
-                        const QKeySequence &key = {});
+    QAction *makeAction(const char *name, const QString &caption, const QKeySequence &key = {});
     QAction *windowAction(const char *name) const;
     void buildPagesTab(QTabWidget *tabs);
     void buildElementsTab(QTabWidget *tabs);

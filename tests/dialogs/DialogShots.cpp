@@ -3,9 +3,9 @@
 #include "dwWebSite.h"
 #include "gwFolders.h"
 #include "wComponentProperty.h"
+#include "wCssEditor.h"
 #include "wEditorBody.h"
 #include "wFillEffect.h"
-#include "wCssEditor.h"
 #include "wHyperlink.h"
 
 #include <QApplication>

@@ -57,14 +57,20 @@ private slots:
         QTest::addColumn<QString>("message"); // its first words; empty: accepted
         QTest::addColumn<QStringList>("after");
         const QStringList both {"style1", "News"};
-        QTest::newRow("free name") << 0 << "menu" << "" << QStringList {"menu", "News"};
-        QTest::newRow("blank") << 0 << "  " << "The style name should not be empty." << both;
+        QTest::newRow("free name") << 0 << "menu"
+                                   << "" << QStringList {"menu", "News"};
+        QTest::newRow("blank") << 0 << "  "
+                               << "The style name should not be empty." << both;
         QTest::newRow("other rule, other case")
-            << 0 << "NEWS" << "The name you specified is already in use." << both;
+            << 0 << "NEWS"
+            << "The name you specified is already in use." << both;
         QTest::newRow("own name, other case")
-            << 1 << "news" << "The name you specified is already in use." << both;
-        QTest::newRow("not a class name") << 0 << "a b{}" << "A style name may hold" << both;
-        QTest::newRow("starts with a digit") << 0 << "1st" << "A style name may hold" << both;
+            << 1 << "news"
+            << "The name you specified is already in use." << both;
+        QTest::newRow("not a class name") << 0 << "a b{}"
+                                          << "A style name may hold" << both;
+        QTest::newRow("starts with a digit") << 0 << "1st"
+                                             << "A style name may hold" << both;
     }
     void rename()
     {
@@ -76,7 +82,8 @@ private slots:
         TCssSheetEditor editor;
         editor.SetSheet(site.StyleSheet().Node());
         const QString shown = editor.Rename(row, name);
-        QVERIFY2(message.isEmpty() ? shown.isEmpty() : shown.startsWith(message), qPrintable(shown));
+        QVERIFY2(message.isEmpty() ? shown.isEmpty() : shown.startsWith(message),
+                 qPrintable(shown));
         QTEST(editor.RuleNames(), "after");
     }
 

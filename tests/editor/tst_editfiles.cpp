@@ -50,7 +50,6 @@ QString Canonical(const QString &file)
     return QString::fromStdString(out.str());
 }
 
-
 void WriteAll(const QString &file, const QByteArray &bytes)
 {
     QFile f(file);
@@ -200,9 +199,9 @@ private slots:
     // First-version page files: where each lands, by the name rules of the import.
     void importV1Pages_data()
     {
-        QTest::addColumn<QStringList>("pages");   // the site's pages; "name+" has an element
-        QTest::addColumn<QString>("file");        // the imported file's name
-        QTest::addColumn<QStringList>("after");   // page names afterwards
+        QTest::addColumn<QStringList>("pages"); // the site's pages; "name+" has an element
+        QTest::addColumn<QString>("file"); // the imported file's name
+        QTest::addColumn<QStringList>("after"); // page names afterwards
         QTest::addColumn<int>("index");
         QTest::addColumn<bool>("added");
         QTest::newRow("empty index page is filled")
@@ -240,8 +239,7 @@ private slots:
                 AddElement(*page, "html1 12 10 10 100 60");
         }
         const QString source = path(file);
-        WriteAll(source, file.startsWith("broken") ? QByteArray("<document><body")
-                                                   : V1Page());
+        WriteAll(source, file.startsWith("broken") ? QByteArray("<document><body") : V1Page());
         int released = 0;
         TPageCommands commands(doc);
         commands.releasePage = [&released] { ++released; };
@@ -275,8 +273,9 @@ private slots:
         dialogs.openAnswer = source;
         m_messages->answer = TMessageService::Ok;
         files.open();
-        QCOMPARE(m_messages->asked, QStringList {"This is an old version Quillmark file, \n"
-                                                 "import it to current site now? "});
+        QCOMPARE(m_messages->asked,
+                 QStringList {"This is an old version Quillmark file, \n"
+                              "import it to current site now? "});
         QCOMPARE(doc.site()->PageCount(), 1);
         QCOMPARE(doc.site()->PageByIndex(0)->ComponentCount(), 1);
         QVERIFY(doc.currentFile().isEmpty());

@@ -140,11 +140,11 @@ private slots:
         QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")).match(infoText).hasMatch(),
                  qPrintable(infoText));
         const QString raster = m_dir.filePath("printed");
-        QCOMPARE(QProcess::execute(QStringLiteral("pdftoppm"),
-                                   {QStringLiteral("-r"), QStringLiteral("30"),
-                                    QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
-                                    raster}),
-                 0);
+        QCOMPARE(
+            QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
+                               QStringLiteral("-singlefile"), pdf, raster}),
+            0);
         const QImage page(raster + QStringLiteral(".png"));
         QVERIFY(!page.isNull());
         int inked = 0;
@@ -163,7 +163,8 @@ private slots:
             auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
-            if (auto *view = dialog->findChild<QPrintPreviewWidget *>(); view && view->pageCount() > 0) {
+            if (auto *view = dialog->findChild<QPrintPreviewWidget *>();
+                view && view->pageCount() > 0) {
                 pages = view->pageCount();
                 dialog->reject();
             }

@@ -175,9 +175,10 @@ private slots:
     // shown on the surface with its element.
     void importSeveralFirstVersionPages()
     {
-        const QByteArray v1 = "<document><body><QuillmarkComponent id=\"x\" type=\"12\" left=\"10\" "
-                              "top=\"10\" width=\"100\" height=\"60\">&lt;b&gt;old&lt;/b&gt;"
-                              "</QuillmarkComponent></body></document>";
+        const QByteArray v1
+            = "<document><body><QuillmarkComponent id=\"x\" type=\"12\" left=\"10\" "
+              "top=\"10\" width=\"100\" height=\"60\">&lt;b&gt;old&lt;/b&gt;"
+              "</QuillmarkComponent></body></document>";
         QStringList files;
         for (const char *name : {"news.qrx", "about.qrx"}) {
             files << m_dir.filePath(QString::fromLatin1(name));
