@@ -1,5 +1,6 @@
 // dialog_shots <folder>: draws every element, page, fill and link dialog offscreen into PNG
 // pictures in folder, for reviewing their layout (scripts/dialog-screenshots runs it).
+#include "cwTemplateLibrary.h"
 #include "dwWebSite.h"
 #include "gwFolders.h"
 #include "wComponentProperty.h"
@@ -7,6 +8,7 @@
 #include "wEditorBody.h"
 #include "wFillEffect.h"
 #include "wHyperlink.h"
+#include "wTemplateSelect.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,9 +22,11 @@ namespace {
 QString g_folder;
 int g_written = 0;
 
-void Shoot(QWidget &w, const QString &name)
+// keepSize: the window's own size (windows that open larger than their smallest layout).
+void Shoot(QWidget &w, const QString &name, bool keepSize = false)
 {
-    w.adjustSize();
+    if (!keepSize)
+        w.adjustSize();
     w.show();
     QApplication::processEvents();
     const QString path = QDir(g_folder).filePath(name + QStringLiteral(".png"));
@@ -111,6 +115,16 @@ int main(int argc, char *argv[])
         TfrmCssEditorItem item(true);
         item.LoadRule(*site.StyleSheet().Rules(0));
         Shoot(item, QStringLiteral("link-style-edit"));
+    }
+    {
+        // The shipped templates (the data folder of the run).
+        const TTemplateLibrary library(TemplatesFolder(), MyTemplatesFolder());
+        TfrmTemplateSelect select(library);
+        Shoot(select, QStringLiteral("template-select"), true);
+        QImage page(800, 600, QImage::Format_RGB32);
+        page.fill(QColor(0xf0, 0xf4, 0xf8));
+        TfrmTemplateSave save(library, library.ProposedName(), page);
+        Shoot(save, QStringLiteral("template-save"));
     }
     const QList<QPair<int, int>> kinds {
         {ctText, 0},  {ctImage, 0},   {ctShape, 0}, {ctRoundRect, 0}, {ctEllipse, 0},
