@@ -1,5 +1,4 @@
 #include "wEditMain.h"
-
 #include "ActionIcons.h"
 #include "GraphicEditors.h"
 

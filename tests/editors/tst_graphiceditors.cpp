@@ -55,6 +55,19 @@ void WritePicture(const QString &path, QSize size = {30, 20})
     QVERIFY(image.save(path));
 }
 
+// A site of the given number of pages.
+std::unique_ptr<TXMLWebSite> MakeSite(int pages)
+{
+    auto site = std::make_unique<TXMLWebSite>();
+    site->NewSite();
+    while (site->PageCount() < pages) {
+        auto page = site->NewPage();
+        page->SetName(QStringLiteral("page") + QString::number(site->PageCount()));
+        site->AddPage(std::move(page));
+    }
+    return site;
+}
+
 bool AllWhite(const QImage &image)
 {
     for (int y = 0; y < image.height(); ++y)
@@ -190,9 +203,8 @@ private slots:
     {
         QFETCH(int, pages);
         QFETCH(int, buttons);
-        TXMLWebSite site;
-        while (site.PageCount() < pages)
-            site.AddPage(site.NewPage());
+        const auto sitePtr = MakeSite(pages);
+        TXMLWebSite &site = *sitePtr;
         TfrmEditorNavBar editor(&site);
         QCOMPARE(editor.bar().Count(), buttons);
         for (int i = 0; i < buttons; ++i) {
@@ -208,8 +220,8 @@ private slots:
 
     void buttonCommands()
     {
-        TXMLWebSite site;
-        TfrmEditorNavBar editor(&site);
+        const auto site = MakeSite(1);
+        TfrmEditorNavBar editor(site.get());
         editor.SelectButton(0);
         editor.SetCaption(QStringLiteral("Home"));
         editor.SetLink(QStringLiteral("http://example.com/"), QStringLiteral("_blank"));
@@ -231,9 +243,8 @@ private slots:
     // OK after a style: the element carries the bar, and the pictures are the GIF pairs.
     void barEditorOkWritesElementAndPairs()
     {
-        TXMLWebSite site;
-        site.AddPage(site.NewPage());
-        site.AddPage(site.NewPage());
+        const auto sitePtr = MakeSite(3);
+        TXMLWebSite &site = *sitePtr;
         TfrmSelectNav chooser;
         chooser.LoadLibrary(NavLibrary());
         chooser.SelectStyle(chooser.Library().Categories().at(1).styles.first().name);
@@ -326,8 +337,8 @@ private slots:
         TfrmEditorArtText::SetDialogAnswer({});
         editor.accept();
         QCOMPARE(editor.result(), int(QDialog::Accepted));
-        TXMLWebSite site;
-        auto e = site.Pages(0)->NewComponent(ctArt);
+        const auto site = MakeSite(1);
+        auto e = site->Pages(0)->NewComponent(ctArt);
         editor.ArtText().SaveToElement(*e);
         QCOMPARE(e->GetInt(attribute), value);
         if (attribute == QLatin1String("Texture"))

@@ -124,6 +124,8 @@ private slots:
         QFETCH(QString, pagecolor);
         QFETCH(uint, matte);
         TXMLWebSite site;
+        site.NewSite();
+        site.AddPage(site.NewPage());
         TXMLWebPage &page = *site.Pages(0);
         if (!pagecolor.isEmpty())
             page.SetAttr("backgroundcolor", pagecolor);
@@ -145,6 +147,8 @@ private slots:
     void drawingKeyFollowsPageColour()
     {
         TXMLWebSite site;
+        site.NewSite();
+        site.AddPage(site.NewPage());
         TXMLWebPage &page = *site.Pages(0);
         auto c = page.NewComponent(ctArt);
         c->SetAttr("text", QStringLiteral("Hi"));
