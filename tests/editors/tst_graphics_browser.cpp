@@ -34,14 +34,15 @@ window.addEventListener('load', function () {
   for (var k = 0; k < links.length; k++) {
     var img = links[k].querySelector('img'), before = img.getAttribute('src');
     links[k].dispatchEvent(new MouseEvent('mouseover', { bubbles: true }));
-    pending.push([links[k], img, before, img.getAttribute('src')]);
+    var during = img.getAttribute('src');
+    links[k].dispatchEvent(new MouseEvent('mouseout', { bubbles: true }));
+    var picture = new Image();
+    picture.src = during;
+    pending.push([before, during, picture, img.getAttribute('src') === before]);
   }
   setTimeout(function () {
     pending.forEach(function (p) {
-      var h = [p[2], p[3], p[1].complete ? p[1].naturalWidth : -1, p[1].naturalHeight];
-      p[0].dispatchEvent(new MouseEvent('mouseout', { bubbles: true }));
-      h.push(p[1].getAttribute('src') === p[2]);
-      r.hovers.push(h);
+      r.hovers.push([p[0], p[1], p[2].complete ? p[2].naturalWidth : -1, p[2].naturalHeight, p[3]]);
     });
     var out = document.createElement('pre');
     out.id = 'quillprobe';
@@ -128,6 +129,7 @@ private slots:
             const QSize size = QImageReader(pictures.first()).size();
             auto e = page->NewComponent(ctImage);
             e->SetAttr("src", pictures.first());
+            e->SetAttr("previewfile", pictures.first());
             e->SetLeft(900);
             e->SetTop(y);
             e->SetWidth(size.width());
@@ -136,11 +138,15 @@ private slots:
             page->AddComponent(std::move(e));
         }
 
+        page->RefreshPreviews(); // as the editing window draws a page it shows
         QTemporaryDir work, out;
         {
             TPublishRunScope scope(FixtureRun(&site, work.path()));
             TExportFileList files;
-            ExportSite(site, out.path(), "images", files, true, "files");
+            const TExportReport report
+                = ExportSite(site, out.path(), "images", files, true, "files");
+            QVERIFY2(report.missing.isEmpty() && report.failed.isEmpty() && report.unmade.isEmpty(),
+                     qPrintable((report.missing + report.failed + report.unmade).join('\n')));
         }
         QFile written(out.filePath(PageOutputName(*page)));
         QVERIFY(written.open(QIODevice::ReadOnly));
@@ -192,7 +198,8 @@ private slots:
             const QJsonArray a = v.toArray();
             const QString src = a.at(0).toString();
             const QSize expected = fileSize(src);
-            QVERIFY2(expected.isValid(), qPrintable(src));
+            QVERIFY2(expected.isValid(),
+                     qPrintable(src + " in " + QDir(out.filePath("images")).entryList().join(' ')));
             QCOMPARE(QSize(a.at(1).toInt(), a.at(2).toInt()), expected);
         }
         const QJsonArray hovers = r.value("hovers").toArray();
