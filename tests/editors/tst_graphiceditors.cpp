@@ -444,6 +444,27 @@ private slots:
         WritePicture(root + "/icons/a.png");
         WriteText(root + "/icons/notes.txt", "not a picture");
         WriteText(root + "/icons/broken.png", "\x89PNG broken");
+        // A header that claims 9000 x 9000 pixels: left out with a note, never loaded.
+        QByteArray huge("BM", 2);
+        const auto le32 = [&huge](quint32 v) {
+            for (int i = 0; i < 4; ++i)
+                huge.append(char((v >> (8 * i)) & 0xff));
+        };
+        le32(54 + 16);
+        le32(0);
+        le32(54);
+        le32(40);
+        le32(9000);
+        le32(9000);
+        le32(1 | (24u << 16));
+        le32(0);
+        le32(16);
+        le32(2835);
+        le32(2835);
+        le32(0);
+        le32(0);
+        huge.append(QByteArray(16, '\0'));
+        WriteText(root + "/icons/huge.bmp", huge);
         WritePicture(root + "/Backgrounds/Dark/night.png");
         WritePicture(root + "/Backgrounds/light.png");
         WritePicture(root + "/buttons/bars/rule.png", {300, 10});
@@ -457,6 +478,8 @@ private slots:
             inserted << QFileInfo(path).fileName() + (background ? "*" : "");
             return true;
         };
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("Image library: left out .*huge\\.bmp"));
         library.SelectFolder("icons");
         QCOMPARE(library.ThumbnailSize(), QSize(100, 100));
         QCOMPARE(library.Pictures(), (QStringList {root + "/icons/a.png", root + "/icons/b.png"}));
