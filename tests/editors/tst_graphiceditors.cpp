@@ -502,6 +502,12 @@ private slots:
         library.SelectFolder("icons");
         drag.reset(library.DragData());
         QCOMPARE(drag->data("application/x-test"), QByteArray("\x01\x00\x00", 3));
+        // Rolled up to its heading and back to the height it had.
+        library.resize(700, 400);
+        library.SetRolledUp(true);
+        QVERIFY(library.height() < 100);
+        library.SetRolledUp(false);
+        QCOMPARE(library.height(), 400);
     }
 
     // The shipped library: the fixed folders, enough pictures, every one readable.
