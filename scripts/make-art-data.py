@@ -102,7 +102,8 @@ def rgb(r, g, b):  # the document's colour number: red in the low byte
     return r | (g << 8) | (b << 16)
 
 
-WHITE = rgb(255, 255, 255)
+# The no-colour value: a preset lays its edges on the colour of the page it is put on.
+NO_COLOUR = 536870911
 
 # Each preset: text, font, and the settings that differ from the plain defaults.
 PRESETS = [
@@ -178,7 +179,7 @@ def main():
         attrs.update(fx)
         parts = ['%s="%d"' % (k, attrs[k]) for k in ORDER]
         parts += ["fontname=%s" % quoteattr(font), 'fontsize="%d"' % size, 'fontcolor="%d"' % colour,
-                  'fontstyle="%d"' % style, 'textbgcolor="%d"' % WHITE, "text=%s" % quoteattr(text)]
+                  'fontstyle="%d"' % style, 'textbgcolor="%d"' % NO_COLOUR, "text=%s" % quoteattr(text)]
         if texture:
             b64 = base64.encodebytes(data[texture]).decode().replace("\n", "\r\n")
             parts.append("TexturePicture=%s" % quoteattr(texture))

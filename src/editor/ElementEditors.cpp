@@ -1,6 +1,7 @@
 #include "ElementEditors.h"
 
 #include "ContentEditors.h"
+#include "GraphicEditors.h"
 
 #include "dwWebPage.h"
 #include "gwCommonFunc.h"
@@ -63,6 +64,7 @@ TElementEditors MakeRegistry()
     editors.Register(ctMarquee, {{}, EditTextElement});
     RegisterContentEditors(editors);
     RegisterPropertyEditors(editors);
+    RegisterGraphicEditors(editors);
     return editors;
 }
 

@@ -1,5 +1,6 @@
 #include "wEditMain.h"
 #include "ActionIcons.h"
+#include "GraphicEditors.h"
 
 #include "PageView.h"
 #include "WebSurface.h"
@@ -54,6 +55,9 @@ TfrmEditMain::TfrmEditMain(TEditorSettings &settings, const QString &workFolder,
     m_controller->toolInsert
         = [this](int kind, const QRect &rect) { m_insert->insertFromTool(kind, rect); };
     m_surface->setDropTarget(m_insert.get());
+    SetImageLibraryTarget([this](const QString &path, bool asBackground) {
+        return m_insert->insertLibraryImage(path, asBackground);
+    });
     m_arrange = std::make_unique<TArrangeCommands>(m_doc, *m_controller);
     m_clipboard
         = std::make_unique<TClipboardCommands>(m_doc, *m_controller, *m_insert, ElementClipboard());
@@ -140,6 +144,7 @@ TfrmEditMain::~TfrmEditMain()
 {
     m_surface->setInput(nullptr);
     m_surface->setDropTarget(nullptr);
+    SetImageLibraryTarget({});
 }
 
 void TfrmEditMain::startWith(const QString &file)

@@ -1,10 +1,14 @@
 #include "cwArtText.h"
 
+#include "gwCommonFunc.h"
+#include "gwErrors.h"
 #include "gwFonts.h"
 #include "gwGifWriter.h"
 #include "gwPictureIO.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +22,16 @@ void readIfPresent(const TElementAttrs &e, const char *name, TColor &value)
 {
     if (e.Has(name))
         value = TColor(e.Number(name));
+}
+
+// The background colour of the page an element node stands on: the nearest ancestor with a
+// `backgroundcolor`; none for a node on no page (a gallery preset).
+TColor PageColorOf(pugi::xml_node node)
+{
+    for (pugi::xml_node n = node.parent(); n; n = n.parent())
+        if (const pugi::xml_attribute a = n.attribute("backgroundcolor"))
+            return HtmlToColor(QString::fromUtf8(a.value()));
+    return kNoColor;
 }
 
 } // namespace
@@ -50,12 +64,17 @@ void TArtText::LoadFromAttrs(TElementAttrs e, const QString &workFolder)
     readIfPresent(e, "GradualEndColor", fx.GradualEndColor);
     fx.Texture = e.Number("Texture") != 0;
     fx.TextureMode = e.Number("TextureMode");
+    readIfPresent(e, "OutlineWidth", fx.OutlineWidth);
+    readIfPresent(e, "OutlineColor", fx.OutlineColor);
+    readIfPresent(e, "Alignment", fx.Alignment);
 
     fontName = e.Text("fontname");
     fontSize = e.Number("fontsize");
     fontColor = TColor(e.Number("fontcolor"));
     fontStyle = e.Number("fontstyle");
-    bgColor = TColor(e.Number("textbgcolor"));
+    // Without a colour of its own the text takes the page's (a mend: read as black before).
+    bgColor = e.Has("textbgcolor") ? TColor(e.Number("textbgcolor")) : kNoColor;
+    pageColor = PageColorOf(e.Node());
     text = e.Text("text");
 
     m_texture = QImage();
@@ -102,6 +121,9 @@ void TArtText::SaveToAttrs(TElementAttrs e) const
     e.SetNumber("GradualEndColor", fx.GradualEndColor);
     e.SetNumber("Texture", fx.Texture);
     e.SetNumber("TextureMode", fx.TextureMode);
+    e.SetNumber("OutlineWidth", fx.OutlineWidth);
+    e.SetNumber("OutlineColor", fx.OutlineColor);
+    e.SetNumber("Alignment", fx.Alignment);
     e.SetText("fontname", fontName);
     e.SetNumber("fontsize", fontSize);
     e.SetNumber("fontcolor", fontColor);
@@ -134,20 +156,52 @@ void TArtText::DrawAt(QPainter &canvas, const QPoint &point) const
     canvas.drawImage(point, drawn());
 }
 
+void TArtText::SetTexture(const QString &path)
+{
+    texturePath = path;
+    m_texture = QImage();
+    try {
+        if (FileExists(path))
+            m_texture = LoadPicture(path);
+    } catch (const EQuillError &) {
+        m_texture = QImage();
+    }
+}
+
+TColor TArtText::MatteColor() const
+{
+    if (bgColor != kNoColor)
+        return bgColor & 0xFFFFFF;
+    return pageColor != kNoColor ? (pageColor & 0xFFFFFF) : 0xFFFFFF;
+}
+
 QImage TArtText::RenderBitmap() const
 {
     const QImage letters = drawn();
-    QImage bitmap(letters.size() + QSize(2, 2), QImage::Format_RGB32);
-    bitmap.fill(ColorRefToRgb(bgColor));
-    QPainter p(&bitmap);
-    p.drawImage(1, 1, letters);
-    return bitmap;
+    const QRgb matte = ColorRefToRgb(MatteColor());
+    // Soft edges are laid on the matte; what the letters do not touch stays clear and becomes
+    // the matte colour, which is the transparent one.
+    QImage laid(letters.size() + QSize(2, 2), QImage::Format_ARGB32);
+    laid.fill(Qt::transparent);
+    for (int y = 0; y < letters.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(letters.constScanLine(y));
+        auto *out = reinterpret_cast<QRgb *>(laid.scanLine(y + 1)) + 1;
+        for (int x = 0; x < letters.width(); ++x) {
+            const int a = qAlpha(in[x]);
+            if (a == 0)
+                continue;
+            const auto over = [a](int c, int m) { return std::min(255, c + m * (255 - a) / 255); };
+            out[x] = qRgb(over(qRed(in[x]), qRed(matte)), over(qGreen(in[x]), qGreen(matte)),
+                          over(qBlue(in[x]), qBlue(matte)));
+        }
+    }
+    return FlattenOnKey(laid, matte);
 }
 
 bool TArtText::RenderGif(const QString &path) const
 {
     TGifOptions options;
-    options.key = ColorRefToRgb(bgColor);
+    options.key = ColorRefToRgb(MatteColor());
     options.dither = true;
     SaveGif(RenderBitmap(), path, options);
     return true;

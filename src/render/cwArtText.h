@@ -19,12 +19,18 @@ class TArtText
 public:
     TTextEffect effect;
     QString fontName = QStringLiteral("Arial");
-    int fontSize = 10;    // points
+    int fontSize = 10; // points
     TColor fontColor = 0; // black
-    int fontStyle = 0;    // 1 bold, 2 italic, 4 underline, 8 strike-out
+    int fontStyle = 0; // 1 bold, 2 italic, 4 underline, 8 strike-out
     QString text;
+    // The matte the letters' soft edges are laid on, and the picture's transparent colour.
+    // kNoColor: the colour of the page the element stands on (pageColor), else white.
     TColor bgColor = 0xFFFFFF;
     QString texturePath;
+    // The background colour of the page holding the element; read with it, never stored.
+    TColor pageColor = kNoColor;
+
+    TColor MatteColor() const;
 
     // Reads the settings; a texture file that is gone is written again from PictureData into
     // workFolder (the editing window's work folder when empty). Throws EQuillError when the
@@ -44,6 +50,8 @@ public:
     bool RenderGif(const QString &path) const;
 
     const QImage &TextureImage() const { return m_texture; }
+    // A texture picture chosen by the user; one that cannot be read leaves no texture.
+    void SetTexture(const QString &path);
 
 private:
     QImage drawn() const;

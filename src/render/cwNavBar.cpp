@@ -203,15 +203,19 @@ QRgb TNavBar::KeyColour() const
 QImage TNavBar::ButtonBitmap(int index, int look) const
 {
     CheckPictureSize(ButtonWidth(), ButtonHeight());
-    QImage bitmap(std::max(1, ButtonWidth()), std::max(1, ButtonHeight()), QImage::Format_RGB32);
+    QImage bitmap(std::max(1, ButtonWidth()), std::max(1, ButtonHeight()),
+                  QImage::Format_ARGB32_Premultiplied);
     if (bitmap.isNull())
         throw EQuillError(QStringLiteral("Not enough memory for a picture of %1 x %2 pixels.")
                               .arg(ButtonWidth())
                               .arg(ButtonHeight()));
-    bitmap.fill(KeyColour());
+    // Drawn on a clear bitmap: what stays clear becomes the key colour, and a drawn pixel of
+    // the key colour is moved off it.
+    bitmap.fill(Qt::transparent);
     QPainter p(&bitmap);
     DrawButton(p, 0, look, index, 0);
-    return bitmap;
+    p.end();
+    return FlattenOnKey(bitmap, KeyColour());
 }
 
 QString TNavBar::RenderGifs(const QString &folder) const

@@ -282,14 +282,23 @@ QImage RenderTextEffects(const QString &text, const QFont &font, QRgb colour, co
     const int textW = int(width);
     const int textH = int(height);
     QPainterPath path;
-    for (int i = 0; i < lines.size(); ++i)
-        path.addText(0, i * fm.lineSpacing() + fm.ascent(), font, lines[i]);
+    for (int i = 0; i < lines.size(); ++i) {
+        const int room = textW - int(lineWidth(fm, lines[i]));
+        const int x = fx.Alignment == 1 ? room / 2 : fx.Alignment == 2 ? room : 0;
+        path.addText(x, i * fm.lineSpacing() + fm.ascent(), font, lines[i]);
+    }
     // The outlines may reach beyond the advance (italic overhang, large bearings).
     const QRectF bounds = path.boundingRect().united(QRectF(0, 0, textW, textH));
-    checkResultSize((long long)std::ceil(bounds.width()) + 1,
-                    (long long)std::ceil(bounds.height()) + 1, fx);
+    const int pen = fx.Outline ? std::clamp(fx.OutlineWidth, 0, 20) : 0;
+    checkResultSize((long long)std::ceil(bounds.width()) + 1 + pen,
+                    (long long)std::ceil(bounds.height()) + 1 + pen, fx);
     QRect box(0, 0, textW, textH);
     box = box.united(path.boundingRect().toAlignedRect());
+    // A wide pen of its own reaches half its width beyond the letters.
+    if (fx.Outline && fx.OutlineWidth > 0) {
+        const int half = (std::clamp(fx.OutlineWidth, 0, 20) + 1) / 2;
+        box.adjust(-half, -half, half, half);
+    }
     if (box.isEmpty())
         return QImage(std::max(0, textW), std::max(0, textH), QImage::Format_ARGB32_Premultiplied);
 
@@ -301,7 +310,9 @@ QImage RenderTextEffects(const QString &text, const QFont &font, QRgb colour, co
         p.setRenderHint(QPainter::Antialiasing);
         p.translate(-box.topLeft());
         if (fx.Outline) {
-            p.setPen(QPen(Qt::white, std::max(1.0, font.pixelSize() / 28.0)));
+            const double automatic = std::max(1.0, font.pixelSize() / 28.0);
+            const int own = std::clamp(fx.OutlineWidth, 0, 20);
+            p.setPen(QPen(Qt::white, own > 0 ? double(own) : automatic));
             p.setBrush(Qt::NoBrush);
         } else {
             p.setPen(Qt::NoPen);
@@ -331,9 +342,14 @@ QImage RenderTextEffects(const QString &text, const QFont &font, QRgb colour, co
     const int inset = sprayBy + blurBy; // where the text box starts inside the mask
 
     // 5. Colour the letters; the gradient and texture span the text box.
-    const QImage layer
-        = colourLayer(mask.w - 2 * inset > 0 ? mask.w - 2 * inset : mask.w,
-                      mask.h - 2 * inset > 0 ? mask.h - 2 * inset : mask.h, colour, fx, texture);
+    // An outline with a colour of its own is drawn in that colour alone.
+    const bool ownOutline = fx.Outline && fx.OutlineColor != 0x1FFFFFFF;
+    TTextEffect plainFill = fx;
+    plainFill.Gradual = plainFill.Texture = false;
+    const QImage layer = colourLayer(mask.w - 2 * inset > 0 ? mask.w - 2 * inset : mask.w,
+                                     mask.h - 2 * inset > 0 ? mask.h - 2 * inset : mask.h,
+                                     ownOutline ? ColorRefToRgb(fx.OutlineColor) : colour,
+                                     ownOutline ? plainFill : fx, texture);
     const QImage letters = coloured(mask, layer, std::clamp(fx.Alpha, 0, 100), inset, inset);
     if (!fx.Shadow)
         return letters;

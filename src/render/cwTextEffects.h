@@ -17,6 +17,9 @@
 //                        4 from the vertical centre line out to both sides, 5 from the
 //                        horizontal centre line out to top and bottom, 6 top-left to
 //                        bottom-right, 7 top-right to bottom-left, 8 from the centre outwards
+//   OutlineWidth         the outline's pen width in pixels, 0..20; 0 follows the font size
+//   OutlineColor         the outline's own colour; 0x1FFFFFFF (none): the letters' colours
+//   Alignment            lines of a text of several lines: 0 left, 1 centred, 2 right
 //   TextureMode          0 tiled from the text's top-left, 1 stretched over the text,
 //                        2 centred (tiled outwards from the middle)
 struct TTextEffect
@@ -41,6 +44,9 @@ struct TTextEffect
     std::uint32_t GradualEndColor = 0xFF0000;
     bool Texture = false;
     int TextureMode = 0;
+    int OutlineWidth = 0;
+    std::uint32_t OutlineColor = 0x1FFFFFFF;
+    int Alignment = 0;
 
     bool operator==(const TTextEffect &) const = default;
 };

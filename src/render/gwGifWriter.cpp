@@ -24,6 +24,23 @@ EQuillError gifError(int code)
 
 } // namespace
 
+QImage FlattenOnKey(const QImage &picture, QRgb key)
+{
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage out(argb.size(), QImage::Format_RGB32);
+    const QRgb k = key | 0xff000000u;
+    const QRgb moved = qRgb(qRed(k), qGreen(k), qBlue(k) > 0 ? qBlue(k) - 1 : 1);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb p = in[x] | 0xff000000u;
+            row[x] = qAlpha(in[x]) < 128 ? k : (p == k ? moved : p);
+        }
+    }
+    return out;
+}
+
 QByteArray EncodeGif(const QImage &image, const TGifOptions &options)
 {
     if (image.isNull() || image.width() > 65535 || image.height() > 65535)

@@ -10,8 +10,13 @@
 struct TGifOptions
 {
     std::optional<QRgb> key; // the transparent colour; always kept exact
-    bool dither = false;     // error diffusion when the palette has to be reduced
+    bool dither = false; // error diffusion when the palette has to be reduced
 };
+
+// A picture for a GIF with a transparent key colour: pixels at most half opaque become the
+// key, and an opaque pixel that happens to have the key colour is moved one step (its blue
+// channel), so no drawn pixel turns transparent.
+QImage FlattenOnKey(const QImage &picture, QRgb key);
 
 QByteArray EncodeGif(const QImage &image, const TGifOptions &options = {});
 

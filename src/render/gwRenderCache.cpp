@@ -191,6 +191,14 @@ QString DrawingKey(const TXMLWebComponent &element)
     AddText(hash, version.constData());
     const pugi::xml_node node = element.Node();
     AddNode(hash, node, true);
+    // Art text lays its edges on the page's colour when it has none of its own.
+    if (node.attribute("type").as_int() == 19) {
+        for (pugi::xml_node n = node.parent(); n; n = n.parent())
+            if (const pugi::xml_attribute a = n.attribute("backgroundcolor")) {
+                AddText(hash, a.value());
+                break;
+            }
+    }
     // Captions: the family the name resolves to and the file that family is drawn from.
     if (const pugi::xml_attribute font = node.attribute("fontname")) {
         const QString family = ResolveFontFamily(QString::fromUtf8(font.value()));

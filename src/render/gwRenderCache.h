@@ -24,7 +24,7 @@
 class TXMLWebComponent;
 
 // Changed whenever a renderer draws any picture differently.
-constexpr int kRendererVersion = 1;
+constexpr int kRendererVersion = 2;
 
 // The key of an element's drawing: 32 hexadecimal characters.
 QString DrawingKey(const TXMLWebComponent &element);

@@ -719,8 +719,10 @@ private slots:
     void editorRegistry()
     {
         TInsertBench b;
-        // The small content editors register with the registry itself; the others join later.
-        const QList<int> own = {ctJs, ctHtml, ctRollImg, ctIFrame, ctSlideShow, ctPublishFile};
+        // The content and drawn kinds' editors register with the registry itself; the others
+        // join later.
+        const QList<int> own
+            = {ctJs, ctHtml, ctRollImg, ctIFrame, ctSlideShow, ctPublishFile, ctNav, ctArt};
         for (const TEditorInsertCommand &c : EditorInsertCommands()) {
             QVERIFY2(ElementEditors().CanInsert(c.kind) == own.contains(c.kind),
                      qPrintable(c.action));

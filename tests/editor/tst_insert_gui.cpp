@@ -146,7 +146,7 @@ private slots:
         QVERIFY(m_window->action("actInsertRect")->isEnabled());
         // Kinds that need an editor wait for it.
         QVERIFY(!m_window->action("actInsertTable")->isEnabled());
-        QVERIFY(!m_window->action("actInsertNavBar")->isEnabled());
+        QVERIFY(m_window->action("actInsertNavBar")->isEnabled());
         QVERIFY(m_window->action("actInsertScript")->isEnabled());
         for (const TInsertPreset &p : InsertPresets())
             m_window->action(p.action)->trigger();
