@@ -201,11 +201,12 @@ void TPublishEngine::fileSent()
     if (m_sendingPath.isEmpty())
         return;
     Sent.append(m_sendingPath);
+    const TManifestEntry &sent = digestOf(m_sendingPath, m_sendingLocal);
     if (Staged) {
         m_pendingRenames.append({m_sendingPath + QLatin1String(StagedSuffix), m_sendingPath,
                                  Stage == 0 && m_pageNames.contains(m_sendingPath)});
     } else {
-        m_manifest.Files.insert(m_sendingPath, digestOf(m_sendingPath, m_sendingLocal));
+        m_manifest.Files.insert(m_sendingPath, sent);
         saveManifest(wmScratch); // a stopped run resumes from here
     }
     m_sendingPath.clear();

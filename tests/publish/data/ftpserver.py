@@ -3,6 +3,8 @@
 Prints "PORT <n>" once it listens. Every STOR is logged as "STOR <type> <path>" in --log;
 --fail-stor NAME refuses the first STOR of a file called NAME; --throttle limits uploads to
 that many bytes per second; --tls CERT KEY requires TLS on control and data connections.
+RNTO and DELE are logged as "RNTO <from> <to>" and "DELE <path>"; --refuse-rename-over answers
+550 to a rename onto a file that exists, as some servers do.
 """
 import argparse
 import os
@@ -20,6 +22,7 @@ parser.add_argument("--log", required=True)
 parser.add_argument("--fail-stor", default="")
 parser.add_argument("--throttle", type=int, default=0)
 parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
+parser.add_argument("--refuse-rename-over", action="store_true")
 args = parser.parse_args()
 
 authorizer = DummyAuthorizer()
@@ -53,6 +56,21 @@ class Handler(base):
             self.respond("550 Scripted failure.")
             return
         return super().ftp_STOR(file, mode)
+
+    def ftp_RNTO(self, path):
+        source = self._rnfr
+        if args.refuse_rename_over and os.path.exists(path):
+            self._rnfr = None
+            self.respond("550 Will not replace an existing file.")
+            return
+        if source:
+            log.write("RNTO %s %s\n" % (os.path.relpath(source, args.root),
+                                        os.path.relpath(path, args.root)))
+        return super().ftp_RNTO(path)
+
+    def ftp_DELE(self, path):
+        log.write("DELE %s\n" % os.path.relpath(path, args.root))
+        return super().ftp_DELE(path)
 
 
 Handler.authorizer = authorizer
