@@ -18,6 +18,7 @@ public:
         int throttle = 0;
         QString certFile, keyFile; // both set: TLS required
         bool refuseRenameOver = false;
+        bool noMlsd = false;
     };
 
     static constexpr const char *user = "webmaster";
@@ -40,6 +41,8 @@ public:
             args << QStringLiteral("--fail-stor") << options.failStor;
         if (options.throttle > 0)
             args << QStringLiteral("--throttle") << QString::number(options.throttle);
+        if (options.noMlsd)
+            args << QStringLiteral("--no-mlsd");
         if (options.refuseRenameOver)
             args << QStringLiteral("--refuse-rename-over");
         if (!options.certFile.isEmpty())
