@@ -178,9 +178,31 @@ int publishToFolder(TXMLWebSite &site, const Arguments &args, const TPublishOpti
     local.ActiveContentScript = ComponentFolder() + QStringLiteral("JavaScripts/ac_activex.js");
     local.EnableIEAcFix = Config().EnableIEAcFix;
     local.Source = &source;
+    local.ChangedOnly = args.changedOnly;
+    local.DeleteOrphans = args.deleteOrphans;
+    local.Verify = args.verify;
+    local.ConfirmOrphans = [](const QStringList &orphans) {
+        CliOut(QStringLiteral("Files the site no longer has:"));
+        for (const QString &path : orphans)
+            CliOut(QStringLiteral("  ") + CliShown(path));
+        return true; // the option is the consent
+    };
     if (!local.run())
         return ExitFailed;
+    for (const QString &path : std::as_const(local.DeletedOrphans))
+        CliOut(QStringLiteral("Deleted ") + CliShown(path));
+    if (args.changedOnly)
+        CliOut(QStringLiteral("%1 file(s) copied, %2 unchanged")
+                   .arg(local.Copied.size())
+                   .arg(local.Unchanged.size()));
     CliOut(QStringLiteral("Published into %1").arg(local.Folder));
+    if (!local.VerifyDifferences.isEmpty()) {
+        for (const QString &line : std::as_const(local.VerifyDifferences))
+            CliOut(QStringLiteral("  ") + CliShown(line));
+        CliErr(QStringLiteral("The folder differs from what was written in %1 file(s)")
+                   .arg(local.VerifyDifferences.size()));
+        return ExitFailed;
+    }
     return CliSiteOutput::ReportUnmade(local.UnmadePictures) ? ExitOk : ExitWriteFailed;
 }
 

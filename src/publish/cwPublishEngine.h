@@ -15,6 +15,10 @@
 #include <deque>
 #include <functional>
 
+// Shows the orphans a run found (files an earlier publication sent that the site no longer has)
+// and asks whether to delete them; true for yes.
+bool ConfirmOrphanDeletion(const QStringList &paths);
+
 // One upload run of the "Publish State" window: writes the pages into the work folder, saves
 // the project copy, then sends the root files, the backup, the resources, the backup's
 // resources and the downloads in stages over one FTP connection. It can be stopped and resumed

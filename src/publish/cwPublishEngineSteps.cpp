@@ -4,6 +4,8 @@
 
 #include "cwPublishEngine.h"
 
+#include "gwMessages.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -29,6 +31,19 @@ const TFtpListEntry *findEntry(const QList<TFtpListEntry> &listing, const QStrin
 }
 
 } // namespace
+
+bool ConfirmOrphanDeletion(const QStringList &paths)
+{
+    constexpr int kShown = 30;
+    QStringList lines = paths.mid(0, kShown);
+    if (paths.size() > kShown)
+        lines.append(QStringLiteral("... and %1 more").arg(paths.size() - kShown));
+    return AskMessageBox(QStringLiteral("An earlier publication sent these files, and the site "
+                                        "no longer has them:\r\n\r\n%1\r\n\r\nDelete them?")
+                             .arg(lines.join(QStringLiteral("\r\n"))),
+                         {TMessageService::Yes, TMessageService::No}, TMessageService::Question)
+        == TMessageService::Yes;
+}
 
 void TPublishEngine::resetIncremental()
 {

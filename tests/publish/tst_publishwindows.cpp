@@ -66,12 +66,19 @@ private slots:
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("message"); // empty: accepted
         QTest::newRow("name of another profile, other case")
-            << "MAIN" << "h.example.com"
+            << "MAIN"
+            << "h.example.com"
             << "The profile name you specified is already in use. \r\nPlease try a different "
                "profile name!\r\n";
-        QTest::newRow("no host") << "Spare" << "" << "The host name should not be empty.\r\n";
-        QTest::newRow("no name") << "" << "h.example.com" << "The profile name should not be empty.\r\n";
-        QTest::newRow("accepted") << "Spare" << "ftp.example.com" << "";
+        QTest::newRow("no host") << "Spare"
+                                 << ""
+                                 << "The host name should not be empty.\r\n";
+        QTest::newRow("no name") << ""
+                                 << "h.example.com"
+                                 << "The profile name should not be empty.\r\n";
+        QTest::newRow("accepted") << "Spare"
+                                  << "ftp.example.com"
+                                  << "";
     }
     void remoteSiteSettings()
     {
@@ -95,7 +102,7 @@ private slots:
         QPushButton *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
         QTest::mouseClick(ok, Qt::LeftButton);
         if (!message.isEmpty()) {
-            QCOMPARE(m_messages, QStringList{message});
+            QCOMPARE(m_messages, QStringList {message});
             QVERIFY(dialog.isVisible());
             QCOMPARE(dialog.result(), 0);
             return;
@@ -150,7 +157,8 @@ private slots:
 
         QTest::mouseClick(window.btnStop, Qt::LeftButton);
         QCOMPARE(window.btnStop->text(), QString("&Stop"));
-        QTRY_VERIFY_WITH_TIMEOUT(window.MsgMemo->toPlainText().endsWith("Publishing Completed ! "), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.MsgMemo->toPlainText().endsWith("Publishing Completed ! "),
+                                 30000);
         QTRY_VERIFY(window.btnOK->isEnabled());
         QVERIFY(!window.btnStop->isEnabled());
         QCOMPARE(window.PB->value(), window.PB->maximum());
@@ -187,6 +195,54 @@ private slots:
         QVERIFY(QFile::exists(target.filePath("demo.wss")));
         QVERIFY2(m_messages.isEmpty() || !m_messages.join('\n').contains("Failed"),
                  qPrintable(m_messages.join('\n')));
+    }
+
+    // "Only changed files" and "Delete files the site no longer has" into a folder: files with
+    // the same bytes stay as they are, changed ones are copied, orphans are shown, then
+    // deleted; the options are kept for the next time.
+    void publishChangesIntoAFolder()
+    {
+        FakePublishPages pages({"index", "page2"}, {"", ""}, 0);
+        FakePublishSource source;
+        QTemporaryDir target;
+        auto publish = [&](bool tick) {
+            TfrmPublish dialog(&pages, &source, "/home/someone/sites/demo.wss");
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            if (tick) {
+                dialog.rbLocal->click();
+                dialog.EditLocalPath->setText(target.path());
+                dialog.rbPublishSite->click();
+                dialog.rbPublishAll->click();
+                dialog.cbChangedOnly->setChecked(true);
+                dialog.cbDeleteOrphans->setChecked(true);
+            } else {
+                QVERIFY(dialog.cbChangedOnly->isChecked());
+                QVERIFY(dialog.cbDeleteOrphans->isChecked());
+                QVERIFY(!dialog.cbStaged->isChecked());
+            }
+            QTest::mouseClick(dialog.btnPublish, Qt::LeftButton);
+            QTRY_VERIFY(!dialog.isVisible());
+        };
+        publish(true);
+        const QString logo = target.filePath("images/logo.gif");
+        const QDateTime old = QDateTime::currentDateTime().addDays(-10);
+        {
+            QFile file(logo);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        QVERIFY(QFile::resize(target.filePath("images/photo.jpg"), 10));
+        source.files.removeIf([](const TPublishFile &file) { return file.target == "doc.pdf"; });
+        m_messages.clear();
+
+        publish(false);
+        QCOMPARE(QFileInfo(logo).lastModified(), old);
+        QCOMPARE(QFileInfo(target.filePath("images/photo.jpg")).size(), 3000);
+        QVERIFY2(m_messages.join('\n').contains("files/doc.pdf"),
+                 qPrintable(m_messages.join('\n')));
+        QVERIFY(!QFile::exists(target.filePath("files/doc.pdf")));
+        QVERIFY(QFile::exists(target.filePath("files/photo.zip")));
     }
 };
 
