@@ -63,8 +63,9 @@ QList<TFtpListEntry> ParseFtpListing(const QByteArray &text, bool mlsd)
         TFtpListEntry entry;
         if (!(mlsd ? parseMlsdLine(line, entry) : parseListLine(line, entry)))
             continue;
+        // A name is one component of the folder listed; anything else is not a file there.
         if (entry.name.isEmpty() || entry.name == QLatin1String(".")
-            || entry.name == QLatin1String(".."))
+            || entry.name == QLatin1String("..") || entry.name.contains(QLatin1Char('/')))
             continue;
         entries.append(entry);
     }

@@ -485,10 +485,11 @@ void TPublishEngine::fail(const QString &message)
 {
     if (Finished)
         return;
-    addLog(message);
+    // The reason stays the last line before the end of the run.
     if (Staged && !m_pendingRenames.isEmpty() && Stage < 5)
         addLog(QStringLiteral("Nothing was renamed into place: the site on the server is as it "
                               "was. Resume to go on; the next run removes the temporary files."));
+    addLog(message);
     m_client->abort();
     endRun();
 }

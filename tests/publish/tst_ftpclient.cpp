@@ -76,6 +76,9 @@ private slots:
                    {"page one.html", 4096, false}, {"images", 4096, true}, {"link.html", 7, false}};
         QTest::newRow("unreadable lines")
             << QByteArray("garbage\nmore garbage here\n") << false << QList<TFtpListEntry> {};
+        QTest::newRow("names that climb")
+            << QByteArray("type=file;size=1; ../../x.quillpart\r\ntype=file;size=1; a/b.gif\r\n")
+            << true << QList<TFtpListEntry> {};
     }
     void parsesListings()
     {
