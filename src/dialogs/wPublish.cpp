@@ -311,6 +311,7 @@ void TfrmPublish::showRules()
     btnDelete->setEnabled(m_rules.profileButtonsEnabled());
     EditLocalPath->setEnabled(!m_rules.Remote);
     btnBrowse->setEnabled(!m_rules.Remote);
+    cbStaged->setEnabled(m_rules.Remote); // a folder receives each file whole already
     lbSites->setCurrentRow(m_rules.Selected);
     if (m_rules.Selected < 0)
         lbSites->clearSelection();
