@@ -49,8 +49,13 @@ TPublishEngine::TPublishEngine(TFtpClient *client, QObject *parent)
         emit changed();
     });
     connect(m_client, &TFtpClient::listed, this, [this](const QList<TFtpListEntry> &entries) {
-        if (!Finished)
-            m_remote.insert(m_listingFolder, entries);
+        if (Finished)
+            return;
+        QHash<QString, TFtpListEntry> &files = m_remote[m_listingFolder];
+        for (const TFtpListEntry &entry : entries) {
+            if (!entry.folder)
+                files.insert(entry.name, entry);
+        }
     });
 }
 
@@ -502,6 +507,8 @@ void TPublishEngine::endRun()
     m_afterWait = nullptr;
     m_ops.clear();
     m_opsDone = nullptr;
+    if (!Completed)
+        saveManifest(wmScratch); // what arrived before the failure counts
     addLog(QString());
     m_clientAscii = true;
     m_client->assumeType(true);

@@ -6,6 +6,7 @@
 #include "cwPublishSource.h"
 #include "cwTextExtensions.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPair>
@@ -143,6 +144,7 @@ private:
     void listFolder(const QString &folder);
     void runOps();
     void saveManifest(TWriteMode mode);
+    void saveManifestSoon();
     void completeRun();
 
     TFtpClient *m_client;
@@ -158,8 +160,10 @@ private:
 
     TPublishManifest m_manifest;
     bool m_manifestFailed = false;
+    QElapsedTimer m_manifestSaved;
     QHash<QString, TManifestEntry> m_digests;
-    QHash<QString, QList<TFtpListEntry>> m_remote; // folder -> its listing
+    // folder -> the files of its listing by name
+    QHash<QString, QHash<QString, TFtpListEntry>> m_remote;
     QString m_listingFolder;
     QSet<QString> m_allPaths, m_pageNames;
     QList<PendingRename> m_pendingRenames;

@@ -21,13 +21,10 @@ QString nameOf(const QString &path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-const TFtpListEntry *findEntry(const QList<TFtpListEntry> &listing, const QString &name)
+const TFtpListEntry *findEntry(const QHash<QString, TFtpListEntry> &listing, const QString &name)
 {
-    for (const TFtpListEntry &entry : listing) {
-        if (!entry.folder && entry.name == name)
-            return &entry;
-    }
-    return nullptr;
+    const auto it = listing.constFind(name);
+    return it == listing.cend() ? nullptr : &*it;
 }
 
 } // namespace
@@ -86,9 +83,20 @@ const TManifestEntry &TPublishEngine::digestOf(const QString &remotePath, const 
     return *it;
 }
 
+// After a file: the manifest may lag a second behind the server, never run ahead of it, so a
+// stopped run only sends those last files again; writing it after every file of a large site
+// would cost more than the upload.
+void TPublishEngine::saveManifestSoon()
+{
+    if (m_manifestSaved.isValid() && m_manifestSaved.elapsed() < 1000)
+        return;
+    saveManifest(wmScratch);
+}
+
 void TPublishEngine::saveManifest(TWriteMode mode)
 {
-    if (ManifestPath.isEmpty())
+    m_manifestSaved.start();
+    if (m_manifest.Path.isEmpty())
         return;
     QString error;
     if (!m_manifest.save(mode, &error) && !m_manifestFailed) {
@@ -148,7 +156,7 @@ void TPublishEngine::afterSurvey()
         ours.insert(rename.temp);
     for (auto it = m_remote.cbegin(); it != m_remote.cend(); ++it) {
         for (const TFtpListEntry &entry : it.value()) {
-            if (entry.folder || !entry.name.endsWith(QLatin1String(StagedSuffix)))
+            if (!entry.name.endsWith(QLatin1String(StagedSuffix)))
                 continue;
             const QString path
                 = it.key().isEmpty() ? entry.name : it.key() + QLatin1Char('/') + entry.name;
@@ -222,7 +230,7 @@ void TPublishEngine::fileSent()
                                  Stage == 0 && m_pageNames.contains(m_sendingPath)});
     } else {
         m_manifest.Files.insert(m_sendingPath, sent);
-        saveManifest(wmScratch); // a stopped run resumes from here
+        saveManifestSoon(); // a stopped run resumes from here
     }
     m_sendingPath.clear();
 }
@@ -254,7 +262,7 @@ void TPublishEngine::finishStages()
         m_ops.push_back([this, rename] {
             afterWait(ftpRenameAsync, [this, rename] {
                 m_manifest.Files.insert(rename.final, m_digests.value(rename.final));
-                saveManifest(wmScratch);
+                saveManifestSoon();
                 m_pendingRenames.removeIf(
                     [&](const PendingRename &done) { return done.temp == rename.temp; });
                 runOps();
@@ -307,7 +315,7 @@ void TPublishEngine::queueOrphans()
                     addLog(QStringLiteral("Deleted ") + path);
                     DeletedOrphans.append(path);
                     m_manifest.Files.remove(path);
-                    saveManifest(wmScratch);
+                    saveManifestSoon();
                 } else {
                     addLog(QStringLiteral("Cannot delete ") + path);
                 }

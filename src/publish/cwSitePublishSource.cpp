@@ -4,9 +4,9 @@
 #include "cwPageWriter.h"
 #include "cwPublishRun.h"
 #include "dwWebSite.h"
+#include "gwPictureLimits.h"
 #include "gwCommonFunc.h"
 #include "gwErrors.h"
-#include "gwPictureLimits.h"
 
 TWrittenPages TSitePublishSource::writePages(const QString &folder, bool allPages,
                                              const QString &resourceDir, const QString &downloadDir)

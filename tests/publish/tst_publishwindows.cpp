@@ -66,19 +66,12 @@ private slots:
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("message"); // empty: accepted
         QTest::newRow("name of another profile, other case")
-            << "MAIN"
-            << "h.example.com"
+            << "MAIN" << "h.example.com"
             << "The profile name you specified is already in use. \r\nPlease try a different "
                "profile name!\r\n";
-        QTest::newRow("no host") << "Spare"
-                                 << ""
-                                 << "The host name should not be empty.\r\n";
-        QTest::newRow("no name") << ""
-                                 << "h.example.com"
-                                 << "The profile name should not be empty.\r\n";
-        QTest::newRow("accepted") << "Spare"
-                                  << "ftp.example.com"
-                                  << "";
+        QTest::newRow("no host") << "Spare" << "" << "The host name should not be empty.\r\n";
+        QTest::newRow("no name") << "" << "h.example.com" << "The profile name should not be empty.\r\n";
+        QTest::newRow("accepted") << "Spare" << "ftp.example.com" << "";
     }
     void remoteSiteSettings()
     {
@@ -102,7 +95,7 @@ private slots:
         QPushButton *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
         QTest::mouseClick(ok, Qt::LeftButton);
         if (!message.isEmpty()) {
-            QCOMPARE(m_messages, QStringList {message});
+            QCOMPARE(m_messages, QStringList{message});
             QVERIFY(dialog.isVisible());
             QCOMPARE(dialog.result(), 0);
             return;
@@ -157,8 +150,7 @@ private slots:
 
         QTest::mouseClick(window.btnStop, Qt::LeftButton);
         QCOMPARE(window.btnStop->text(), QString("&Stop"));
-        QTRY_VERIFY_WITH_TIMEOUT(window.MsgMemo->toPlainText().endsWith("Publishing Completed ! "),
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.MsgMemo->toPlainText().endsWith("Publishing Completed ! "), 30000);
         QTRY_VERIFY(window.btnOK->isEnabled());
         QVERIFY(!window.btnStop->isEnabled());
         QCOMPARE(window.PB->value(), window.PB->maximum());
