@@ -6,12 +6,12 @@
 #include "cwPublishSource.h"
 #include "cwTextExtensions.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPair>
 #include <QSet>
 #include <QStringList>
+#include <QTimer>
 
 #include <deque>
 #include <functional>
@@ -160,7 +160,7 @@ private:
 
     TPublishManifest m_manifest;
     bool m_manifestFailed = false;
-    QElapsedTimer m_manifestSaved;
+    QTimer *m_manifestTimer = nullptr; // writes the manifest a second after a change
     QHash<QString, TManifestEntry> m_digests;
     // folder -> the files of its listing by name
     QHash<QString, QHash<QString, TFtpListEntry>> m_remote;

@@ -83,19 +83,25 @@ const TManifestEntry &TPublishEngine::digestOf(const QString &remotePath, const 
     return *it;
 }
 
-// After a file: the manifest may lag a second behind the server, never run ahead of it, so a
-// stopped run only sends those last files again; writing it after every file of a large site
-// would cost more than the upload.
+// After a file: the manifest is written within a second, at most once a second. It may lag
+// that second behind the server, never run ahead of it, so a stopped run only sends those last
+// files again; writing it after every file of a large site would cost more than the upload.
 void TPublishEngine::saveManifestSoon()
 {
-    if (m_manifestSaved.isValid() && m_manifestSaved.elapsed() < 1000)
-        return;
-    saveManifest(wmScratch);
+    if (!m_manifestTimer) {
+        m_manifestTimer = new QTimer(this);
+        m_manifestTimer->setSingleShot(true);
+        m_manifestTimer->setInterval(1000);
+        connect(m_manifestTimer, &QTimer::timeout, this, [this] { saveManifest(wmScratch); });
+    }
+    if (!m_manifestTimer->isActive())
+        m_manifestTimer->start();
 }
 
 void TPublishEngine::saveManifest(TWriteMode mode)
 {
-    m_manifestSaved.start();
+    if (m_manifestTimer)
+        m_manifestTimer->stop();
     if (m_manifest.Path.isEmpty())
         return;
     QString error;

@@ -227,13 +227,17 @@ private slots:
     {
         FtpTestServer server;
         FtpTestServer::Options slow;
-        slow.throttle = 20000;
+        slow.throttle = 100000;
         QVERIFY(server.start(slow));
         const QString site = freshSite(server);
+        // A large picture takes seconds to send: the run is stopped while it goes up.
+        const QString logo = QFileInfo(site).path() + "/demo.files/logo.png";
+        appendTo(logo, QByteArray(500000, 'x'));
 
         QProcess cli;
         start(cli, {"publish", site, "--profile", "local test", "--password-stdin"});
-        QTRY_VERIFY_WITH_TIMEOUT(storedPaths(server.stores()).size() >= 10, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(storedPaths(server.stores()).contains("images/logo.png"), 60000);
+        QTest::qWait(1500); // the record of what arrived is written within a second
         cli.kill();
         QVERIFY(cli.waitForFinished(10000));
         const QStringList before = storedPaths(server.stores());
@@ -242,11 +246,10 @@ private slots:
         const CliResult rest = publish(site, {"--changed-only"});
         QVERIFY2(rest.exitCode == 0, rest.err.constData());
         const QStringList again = storedPaths(server.stores());
-        // What arrived is not sent again, but for the last files before the stop (the record
-        // of what was sent may lag a second behind).
+        // What arrived is not sent again: only the picture cut by the stop.
         QSet<QString> twice(before.cbegin(), before.cend());
         twice.intersect(QSet<QString>(again.cbegin(), again.cend()));
-        QVERIFY2(twice.size() < before.size(), qPrintable(QStringList(twice.values()).join(' ')));
+        QCOMPARE(twice, QSet<QString> {"images/logo.png"});
         compareWithExport(site, server.root() + "/www");
     }
 
@@ -256,7 +259,7 @@ private slots:
     {
         FtpTestServer server;
         FtpTestServer::Options slow;
-        slow.throttle = 20000;
+        slow.throttle = 100000;
         QVERIFY(server.start(slow));
         const QString site = freshSite(server);
         const QString remote = server.root() + "/www";
@@ -264,13 +267,18 @@ private slots:
         QVERIFY2(first.exitCode == 0, first.err.constData());
         const QMap<QString, QByteArray> live = tree(remote);
 
+        // One page and two pictures change, one of them large: stopped while it goes up, after
+        // the page arrived and long before any rename.
         changePage(site);
-        appendTo(QFileInfo(site).path() + "/demo.files/logo.png", "more bytes");
-        appendTo(QFileInfo(site).path() + "/demo.files/garden1.jpg", "more bytes");
+        const QString files = QFileInfo(site).path() + "/demo.files/";
+        appendTo(files + "garden1.jpg", "more bytes");
+        appendTo(files + "logo.png", QByteArray(500000, 'x'));
         QVERIFY(QFile::resize(server.logPath(), 0));
         QProcess cli;
         start(cli, {"publish", site, "--profile", "local test", "--password-stdin", "--staged"});
-        QTRY_VERIFY_WITH_TIMEOUT(storedPaths(server.stores()).size() >= 3, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(storedPaths(server.stores()).contains("images/logo.png.quillpart"),
+                                 60000);
+        QTest::qWait(200);
         cli.kill();
         QVERIFY(cli.waitForFinished(10000));
         QVERIFY(linesStarting(server.stores(), "RNTO").isEmpty());
