@@ -25,12 +25,14 @@ namespace {
 
 const QString kUsage = QStringLiteral(
     "Usage: quillmark-cli publish SITE.wss (--folder DIR | --profile NAME) [--page NAME] "
-    "[--html-only] [--backup] [--password-stdin] [--ca-file PEM]");
+    "[--html-only] [--backup] [--password-stdin] [--ca-file PEM] [--changed-only] [--staged] "
+    "[--delete-orphans] [--verify]");
 
 struct Arguments
 {
     QString site, folder, profile, page, caFile;
     bool htmlOnly = false, backup = false, passwordStdin = false;
+    bool changedOnly = false, staged = false, deleteOrphans = false, verify = false;
 };
 
 bool parse(const QStringList &args, Arguments &out)
@@ -61,6 +63,14 @@ bool parse(const QStringList &args, Arguments &out)
             out.backup = true;
         } else if (arg == QLatin1String("--password-stdin")) {
             out.passwordStdin = true;
+        } else if (arg == QLatin1String("--changed-only")) {
+            out.changedOnly = true;
+        } else if (arg == QLatin1String("--staged")) {
+            out.staged = true;
+        } else if (arg == QLatin1String("--delete-orphans")) {
+            out.deleteOrphans = true;
+        } else if (arg == QLatin1String("--verify")) {
+            out.verify = true;
         } else if (!arg.startsWith(QLatin1String("--")) && out.site.isEmpty()) {
             out.site = arg;
         } else {
@@ -117,6 +127,10 @@ int publishToServer(TXMLWebSite &site, const Arguments &args, const TPublishOpti
     engine.EnableIEAcFix = Config().EnableIEAcFix;
     engine.TextExtensions.load(DataFolder() + QStringLiteral("ascii.txt"));
     engine.Source = &source;
+    engine.ChangedOnly = args.changedOnly;
+    engine.Staged = args.staged;
+    engine.DeleteOrphans = args.deleteOrphans; // the option is the consent; the log lists them
+    engine.Verify = args.verify;
 
     const bool terminal = isatty(fileno(stdout));
     QObject::connect(&engine, &TPublishEngine::logAppended,
@@ -135,8 +149,14 @@ int publishToServer(TXMLWebSite &site, const Arguments &args, const TPublishOpti
         QCoreApplication::exec();
     if (terminal)
         std::fputc('\n', stdout);
-    if (completed)
+    if (completed) {
+        if (!engine.VerifyDifferences.isEmpty()) {
+            CliErr(QStringLiteral("The server differs from what was sent in %1 file(s)")
+                       .arg(engine.VerifyDifferences.size()));
+            return ExitFailed;
+        }
         return CliSiteOutput::ReportUnmade(engine.UnmadePictures) ? ExitOk : ExitWriteFailed;
+    }
     // The reason is the last line before the empty one and "Publishing Failed ! ".
     const QStringList &log = engine.log;
     CliErr(CliShown(log.size() >= 3 ? log.at(log.size() - 3)
@@ -158,9 +178,31 @@ int publishToFolder(TXMLWebSite &site, const Arguments &args, const TPublishOpti
     local.ActiveContentScript = ComponentFolder() + QStringLiteral("JavaScripts/ac_activex.js");
     local.EnableIEAcFix = Config().EnableIEAcFix;
     local.Source = &source;
+    local.ChangedOnly = args.changedOnly;
+    local.DeleteOrphans = args.deleteOrphans;
+    local.Verify = args.verify;
+    local.ConfirmOrphans = [](const QStringList &orphans) {
+        CliOut(QStringLiteral("Files the site no longer has:"));
+        for (const QString &path : orphans)
+            CliOut(QStringLiteral("  ") + CliShown(path));
+        return true; // the option is the consent
+    };
     if (!local.run())
         return ExitFailed;
+    for (const QString &path : std::as_const(local.DeletedOrphans))
+        CliOut(QStringLiteral("Deleted ") + CliShown(path));
+    if (args.changedOnly)
+        CliOut(QStringLiteral("%1 file(s) copied, %2 unchanged")
+                   .arg(local.Copied.size())
+                   .arg(local.Unchanged.size()));
     CliOut(QStringLiteral("Published into %1").arg(local.Folder));
+    if (!local.VerifyDifferences.isEmpty()) {
+        for (const QString &line : std::as_const(local.VerifyDifferences))
+            CliOut(QStringLiteral("  ") + CliShown(line));
+        CliErr(QStringLiteral("The folder differs from what was written in %1 file(s)")
+                   .arg(local.VerifyDifferences.size()));
+        return ExitFailed;
+    }
     return CliSiteOutput::ReportUnmade(local.UnmadePictures) ? ExitOk : ExitWriteFailed;
 }
 
@@ -198,7 +240,8 @@ int runPublish(const QStringList &argList)
 CliVerbRegistration registration({
     QStringLiteral("publish"),
     QStringLiteral("publish SITE.wss (--folder DIR | --profile NAME) [--page NAME] [--html-only] "
-                   "[--backup] [--password-stdin] [--ca-file PEM]"),
+                   "[--backup] [--password-stdin] [--ca-file PEM] [--changed-only] [--staged] "
+                   "[--delete-orphans] [--verify]"),
     QStringLiteral("publishes the site (or one page) into a folder or to the FTP server of a "
                    "profile in Publish.dat"),
     runPublish,

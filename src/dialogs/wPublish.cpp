@@ -70,6 +70,10 @@ TfrmPublish::TfrmPublish(TPublishPages *pages, TPublishSource *source, const QSt
     rbPublishAll->setChecked(options.PublishAll);
     rbPublishHtmlOnly->setChecked(!options.PublishAll);
     cbBackup->setChecked(options.Backup);
+    cbChangedOnly->setChecked(options.ChangedOnly);
+    cbStaged->setChecked(options.Staged);
+    cbVerify->setChecked(options.Verify);
+    cbDeleteOrphans->setChecked(options.DeleteOrphans);
     m_updating = false;
     fillSites();
     fillPages();
@@ -166,6 +170,20 @@ QWidget *TfrmPublish::makePageTab()
     rbPublishAll = new QRadioButton(QStringLiteral("Publish all files"));
     rbPublishHtmlOnly = new QRadioButton(QStringLiteral("Publish html files only "));
     cbBackup = new QCheckBox(QStringLiteral("Auto backup .wss file when publishing"));
+    cbChangedOnly = new QCheckBox(QStringLiteral("Only changed files"));
+    cbChangedOnly->setToolTip(QStringLiteral(
+        "Sends only the files that changed since the last publication to this destination, "
+        "and those missing there or of another size"));
+    cbStaged = new QCheckBox(QStringLiteral("Go live at once"));
+    cbStaged->setToolTip(QStringLiteral("Uploads under temporary names and puts every file in "
+                                        "place only when all of them arrived"));
+    cbVerify = new QCheckBox(QStringLiteral("Verify"));
+    cbVerify->setToolTip(
+        QStringLiteral("Compares the sizes on the server with what was sent, after the run"));
+    cbDeleteOrphans = new QCheckBox(QStringLiteral("Delete files the site no longer has"));
+    cbDeleteOrphans->setToolTip(
+        QStringLiteral("Deletes the files an earlier publication sent that the site no longer "
+                       "has, after showing them; only when all pages and files are published"));
 
     auto *names = new QGroupBox(QStringLiteral("File Names and Extensions:"));
     auto *namesLayout = new QHBoxLayout(names);
@@ -183,11 +201,16 @@ QWidget *TfrmPublish::makePageTab()
     optionLayout->addWidget(rbPublishAll);
     optionLayout->addWidget(rbPublishHtmlOnly);
     optionLayout->addWidget(cbBackup);
+    auto *changes = new QGroupBox(QStringLiteral("Changes"));
+    auto *changesLayout = new QVBoxLayout(changes);
+    for (QCheckBox *box : {cbChangedOnly, cbStaged, cbVerify, cbDeleteOrphans})
+        changesLayout->addWidget(box);
     auto *layout = new QVBoxLayout(tab);
     layout->addWidget(names);
     layout->addLayout(folders);
     layout->addWidget(range);
     layout->addWidget(option);
+    layout->addWidget(changes);
 
     connect(cbbPages, &QComboBox::activated, this, [this](int row) {
         m_rules.choosePage(cbbPages->itemData(row).toInt());
@@ -214,6 +237,15 @@ QWidget *TfrmPublish::makePageTab()
         fillPages();
     });
     connect(cbBackup, &QCheckBox::toggled, this, [this](bool on) { m_rules.Options.Backup = on; });
+    const std::pair<QCheckBox *, bool TPublishOptions::*> changeOptions[] = {
+        {cbChangedOnly, &TPublishOptions::ChangedOnly},
+        {cbStaged, &TPublishOptions::Staged},
+        {cbVerify, &TPublishOptions::Verify},
+        {cbDeleteOrphans, &TPublishOptions::DeleteOrphans},
+    };
+    for (const auto &[box, field] : changeOptions)
+        connect(box, &QCheckBox::toggled, this,
+                [this, field = field](bool on) { m_rules.Options.*field = on; });
     connect(rbPublishAll, &QRadioButton::toggled, this,
             [this](bool on) { m_rules.Options.PublishAll = on; });
     return tab;
@@ -279,6 +311,7 @@ void TfrmPublish::showRules()
     btnDelete->setEnabled(m_rules.profileButtonsEnabled());
     EditLocalPath->setEnabled(!m_rules.Remote);
     btnBrowse->setEnabled(!m_rules.Remote);
+    cbStaged->setEnabled(m_rules.Remote); // a folder receives each file whole already
     lbSites->setCurrentRow(m_rules.Selected);
     if (m_rules.Selected < 0)
         lbSites->clearSelection();
@@ -373,6 +406,11 @@ void TfrmPublish::runRemote()
     run.EnableIEAcFix = Config().EnableIEAcFix;
     run.TextExtensions.load(DataFolder() + QStringLiteral("ascii.txt"));
     run.Source = m_source;
+    run.ChangedOnly = cbChangedOnly->isChecked();
+    run.Staged = cbStaged->isChecked();
+    run.Verify = cbVerify->isChecked();
+    run.DeleteOrphans = cbDeleteOrphans->isChecked();
+    run.ConfirmOrphans = ConfirmOrphanDeletion;
     hide();
     TfrmPublishState state(&run, parentWidget());
     if (state.exec() == QDialog::Accepted)
@@ -394,6 +432,10 @@ void TfrmPublish::runLocal()
     local.ActiveContentScript = ComponentFolder() + QStringLiteral("JavaScripts/ac_activex.js");
     local.EnableIEAcFix = Config().EnableIEAcFix;
     local.Source = m_source;
+    local.ChangedOnly = cbChangedOnly->isChecked();
+    local.Verify = cbVerify->isChecked();
+    local.DeleteOrphans = cbDeleteOrphans->isChecked();
+    local.ConfirmOrphans = ConfirmOrphanDeletion;
     try {
         if (!local.run())
             return;
@@ -401,6 +443,9 @@ void TfrmPublish::runLocal()
         ShowMessageBox(error.message());
         return;
     }
+    if (!local.VerifyDifferences.isEmpty())
+        ShowMessageBox(QStringLiteral("The folder differs from what was written:\r\n\r\n")
+                       + local.VerifyDifferences.mid(0, 30).join(QStringLiteral("\r\n")));
     accept();
 }
 

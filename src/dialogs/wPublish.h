@@ -43,6 +43,7 @@ public:
     QRadioButton *rbPublishPage, *rbPublishSite;
     QRadioButton *rbPublishAll, *rbPublishHtmlOnly;
     QCheckBox *cbBackup;
+    QCheckBox *cbChangedOnly, *cbStaged, *cbVerify, *cbDeleteOrphans;
     QPushButton *btnPublish;
     QPushButton *btnCancel;
 

@@ -1,5 +1,7 @@
 #include "cwCurlFtpClient.h"
 
+#include "cwFtpListing.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -99,6 +101,12 @@ static size_t readCallback(char *buffer, size_t size, size_t count, void *userp)
     return read < 0 ? CURL_READFUNC_ABORT : size_t(read);
 }
 
+static size_t writeCallback(char *data, size_t size, size_t count, void *userp)
+{
+    static_cast<QByteArray *>(userp)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
 static int progressCallback(void *userp, curl_off_t, curl_off_t, curl_off_t, curl_off_t ulnow)
 {
     auto *transfer = static_cast<TCurlFtpClient::Transfer *>(userp);
@@ -195,6 +203,17 @@ void TCurlFtpClient::deliver(int generation, int kind, int error)
         Qt::QueuedConnection);
 }
 
+void TCurlFtpClient::deliverListing(int generation, const QList<TFtpListEntry> &entries)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, entries] {
+            if (!cancelled(generation))
+                emit listed(entries);
+        },
+        Qt::QueuedConnection);
+}
+
 void TCurlFtpClient::sendDisplay(int generation, const QString &line)
 {
     QMetaObject::invokeMethod(
@@ -248,7 +267,7 @@ void TCurlFtpClient::closeConnection()
 }
 
 int TCurlFtpClient::perform(int generation, const QStringList &dir, const QString &fileName,
-                            bool createDirs, Transfer *upload)
+                            bool createDirs, Transfer *upload, const Extra &extra)
 {
     for (const QString &part : dir + QStringList {fileName}) {
         if (hasControlCharacter(part))
@@ -326,7 +345,28 @@ int TCurlFtpClient::perform(int generation, const QStringList &dir, const QStrin
     } else {
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     }
+    if (extra)
+        extra(curl);
     return run(curl, generation);
+}
+
+int TCurlFtpClient::sendCommands(int generation, const QStringList &dir,
+                                 const QStringList &commands)
+{
+    curl_slist *list = nullptr;
+    for (const QString &command : commands) {
+        if (hasControlCharacter(command)) {
+            curl_slist_free_all(list);
+            return CURLE_URL_MALFORMAT;
+        }
+        list = curl_slist_append(list, command.toUtf8().constData());
+    }
+    // After the folder is entered, so the names are those of that folder.
+    const int error = perform(generation, dir, {}, false, nullptr, [list](CURL *curl) {
+        curl_easy_setopt(curl, CURLOPT_POSTQUOTE, list);
+    });
+    curl_slist_free_all(list);
+    return error;
 }
 
 // Drives one transfer. libcurl does not always watch the data connection while it waits to
@@ -465,6 +505,71 @@ void TCurlFtpClient::assumeType(bool ascii)
     enqueue(ftpNone, [this, ascii](int) {
         m_ascii = ascii;
         return 0;
+    });
+}
+
+void TCurlFtpClient::list(const QString &folder)
+{
+    enqueue(ftpListAsync, [this, folder](int generation) {
+        const QStringList target = joinFolder(m_dir, folder);
+        QByteArray text;
+        auto listing = [&text](const char *command) {
+            return [&text, command](CURL *curl) {
+                curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
+                curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, command);
+                curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeCallback);
+                curl_easy_setopt(curl, CURLOPT_WRITEDATA, &text);
+            };
+        };
+        bool mlsd = true;
+        int error = perform(generation, target, {}, false, nullptr, listing("MLSD"));
+        if (error != CURLE_OK && error != CURLE_REMOTE_ACCESS_DENIED && !cancelled(generation)) {
+            // No MLSD on this server (a folder it cannot enter fails both ways).
+            text.clear();
+            mlsd = false;
+            error = perform(generation, target, {}, false, nullptr, listing("LIST"));
+        }
+        if (error == CURLE_OK)
+            deliverListing(generation, ParseFtpListing(text, mlsd));
+        return error;
+    });
+}
+
+namespace {
+// "a/b/c.html" as its folder and its name.
+std::pair<QString, QString> splitPath(const QString &path)
+{
+    const int cut = path.lastIndexOf(QLatin1Char('/'));
+    return {cut < 0 ? QString() : path.left(cut), path.mid(cut + 1)};
+}
+} // namespace
+
+void TCurlFtpClient::rename(const QString &from, const QString &to)
+{
+    enqueue(ftpRenameAsync, [this, from, to](int generation) {
+        const auto [folder, fromName] = splitPath(from);
+        const QString toName = splitPath(to).second;
+        const QStringList dir = joinFolder(m_dir, folder);
+        const QString rnfr = QStringLiteral("RNFR ") + fromName;
+        const QString rnto = QStringLiteral("RNTO ") + toName;
+        int error = sendCommands(generation, dir, {rnfr, rnto});
+        if (error != CURLE_QUOTE_ERROR || cancelled(generation))
+            return error;
+        // Some servers refuse to replace a file by renaming: delete it first, but only once
+        // the file to rename is known to be there, so a live file is never lost for nothing.
+        error = sendCommands(generation, dir, {rnfr});
+        if (error != CURLE_OK)
+            return error;
+        return sendCommands(generation, dir, {QStringLiteral("DELE ") + toName, rnfr, rnto});
+    });
+}
+
+void TCurlFtpClient::remove(const QString &path)
+{
+    enqueue(ftpDeleteAsync, [this, path](int generation) {
+        const auto [folder, name] = splitPath(path);
+        return sendCommands(generation, joinFolder(m_dir, folder),
+                            {QStringLiteral("DELE ") + name});
     });
 }
 

@@ -37,6 +37,9 @@ public:
     void typeSet(bool ascii) override;
     void put(const QString &localFile, const QString &remoteName) override;
     void assumeType(bool ascii) override;
+    void list(const QString &folder) override;
+    void rename(const QString &from, const QString &to) override;
+    void remove(const QString &path) override;
     void quit() override;
     void abort() override;
 
@@ -53,12 +56,17 @@ private:
     void enqueue(TFtpRequest kind, Work work);
     void workerLoop();
     void deliver(int generation, int kind, int error);
+    void deliverListing(int generation, const QList<TFtpListEntry> &entries);
     // Worker: takes settings given since the last request.
     void applyPendingSettings();
 
     // Worker-only state.
+    using Extra = std::function<void(CURL *)>;
     int perform(int generation, const QStringList &dir, const QString &fileName, bool createDirs,
-                Transfer *upload);
+                Transfer *upload, const Extra &extra = {});
+    // Sends `commands` in the folder `dir` (after entering it); CURLE_QUOTE_ERROR when the
+    // server refused one.
+    int sendCommands(int generation, const QStringList &dir, const QStringList &commands);
     int run(CURL *curl, int generation);
     void closeConnection();
     CURL *m_curl = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -15,6 +16,18 @@ enum TFtpRequest {
     ftpTypeSetAsync,
     ftpPutAsync,
     ftpQuitAsync,
+    ftpListAsync,
+    ftpRenameAsync,
+    ftpDeleteAsync,
+};
+
+// One name of a remote folder listing. size is -1 where the server did not give it.
+struct TFtpListEntry
+{
+    QString name;
+    qint64 size = -1;
+    bool folder = false;
+    bool operator==(const TFtpListEntry &other) const = default;
 };
 
 // How to reach one server account. The password stays in memory only.
@@ -55,6 +68,14 @@ public:
     virtual void put(const QString &localFile, const QString &remoteName) = 0;
     // The type the client takes as current from now on, without sending anything.
     virtual void assumeType(bool ascii) = 0;
+    // Lists `folder` (MLSD, LIST where the server has no MLSD) without entering it; the names
+    // come through listed() just before the request completes.
+    virtual void list(const QString &folder) = 0;
+    // Renames a file of the current folder (or of a folder below it: both paths name the same
+    // folder). Where the server refuses to rename over an existing file, the client deletes
+    // the target and renames again, once it knows the file to rename is there.
+    virtual void rename(const QString &from, const QString &to) = 0;
+    virtual void remove(const QString &path) = 0;
     virtual void quit() = 0;
     // Closes the connections at once; the request in progress reports nothing any more.
     virtual void abort() = 0;
@@ -62,5 +83,6 @@ public:
 signals:
     void display(const QString &line);
     void progress(qint64 bytes);
+    void listed(const QList<TFtpListEntry> &entries);
     void requestDone(int request, int error);
 };

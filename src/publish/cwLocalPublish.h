@@ -1,8 +1,12 @@
 #pragma once
 
+#include "cwPublishManifest.h"
 #include "cwPublishSource.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 // Publishing into a folder on this machine: the pages are written straight into the folder and
 // the files they need are copied beside them by destination code; nothing already in the
@@ -23,8 +27,23 @@ public:
     // After run(): pictures the written pages refer to that could not be made.
     QStringList UnmadePictures;
 
+    // As for an FTP run: the folder's manifest (in the user folder) records every file written.
+    // ChangedOnly leaves alone a file whose copy in the folder has the same bytes already;
+    // DeleteOrphans deletes the files the last manifest listed that the site no longer has
+    // (whole site only; listed first, ConfirmOrphans may refuse); Verify compares the sizes in
+    // the folder with the manifest.
+    bool ChangedOnly = false;
+    bool DeleteOrphans = false;
+    bool Verify = false;
+    std::function<bool(const QStringList &)> ConfirmOrphans;
+    // After run(), paths relative to the folder.
+    QStringList Copied, Unchanged, Orphans, DeletedOrphans, VerifyDifferences;
+
     // False when the folder is missing and the user declines to create it.
     bool run();
+
+private:
+    void finish(TPublishManifest &manifest, const QMap<QString, TManifestEntry> &before);
 };
 
 // Copies `source` over `target` through a temporary file (CopyFileAtomic), so a failed copy

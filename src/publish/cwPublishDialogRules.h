@@ -18,6 +18,11 @@ struct TPublishOptions
     QString SubDir = QStringLiteral("images");
     QString DlSubDir = QStringLiteral("files");
     QString DefaultExt = QStringLiteral(".html");
+    // Beyond a plain publication (see TPublishEngine), all off unless the user turned them on.
+    bool ChangedOnly = false;
+    bool Staged = false;
+    bool Verify = false;
+    bool DeleteOrphans = false;
 };
 
 // The pages of the open site as the page boxes of the Publish dialog see them.

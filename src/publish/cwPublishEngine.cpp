@@ -48,6 +48,15 @@ TPublishEngine::TPublishEngine(TFtpClient *client, QObject *parent)
         filePos = std::min(bytes, fileMax);
         emit changed();
     });
+    connect(m_client, &TFtpClient::listed, this, [this](const QList<TFtpListEntry> &entries) {
+        if (Finished)
+            return;
+        QHash<QString, TFtpListEntry> &files = m_remote[m_listingFolder];
+        for (const TFtpListEntry &entry : entries) {
+            if (!entry.folder)
+                files.insert(entry.name, entry);
+        }
+    });
 }
 
 void TPublishEngine::setProfile(const TFTPSiteInfo &profile, int answerTimeout,
@@ -68,6 +77,7 @@ void TPublishEngine::setProfile(const TFTPSiteInfo &profile, int answerTimeout,
     settings.stallTimeout = answerTimeout;
     m_client->setSettings(settings);
     m_hostDirName = profile.RemoteFolder;
+    ManifestPath = ManifestPathFor(FtpDestination(profile));
 }
 
 void TPublishEngine::setResourceDir(const QString &name)
@@ -127,6 +137,9 @@ void TPublishEngine::prepare()
     QuillAssert(!WorkFolder.isEmpty(), "No work folder for publishing.");
     const QString folder = MakeRunFolder(WorkFolder);
     const TWrittenPages written = Source->writePages(folder, AllPages, ResourceDir, DownloadDir);
+    resetIncremental();
+    for (const TWrittenPages::Page &page : written.pages)
+        m_pageNames.insert(page.fileName);
     UnmadePictures = written.unmade;
     for (const QString &problem : written.unmade)
         addLog(QStringLiteral("Picture not made: ") + problem);
@@ -160,6 +173,20 @@ void TPublishEngine::prepare()
                 BackupFiles.append(pair);
         }
     }
+    for (const FilePair &pair : std::as_const(RootFiles))
+        m_allPaths.insert(pair.second);
+    if (Backup)
+        m_allPaths.insert(fileNamePart(BackupFileName));
+    if (AllFiles) {
+        for (const FilePair &pair : std::as_const(ResourceFiles))
+            m_allPaths.insert(remotePathFor(2, pair.second));
+        for (const FilePair &pair : std::as_const(DownloadFiles))
+            m_allPaths.insert(remotePathFor(4, pair.first));
+    }
+    if (Backup) {
+        for (const FilePair &pair : std::as_const(BackupFiles))
+            m_allPaths.insert(remotePathFor(3, pair.second));
+    }
     m_prepared = true;
     updateOverallMax();
     overallPos = 0;
@@ -189,6 +216,8 @@ void TPublishEngine::connectToServer()
     StageIndex = -1;
     addLog(QStringLiteral("Preparing to Connect ..."));
     emit changed();
+    m_connecting = true;
+    m_inSubfolder = false;
     m_waitingFor = ftpNone;
     m_afterWait = nullptr;
     m_client->open();
@@ -259,6 +288,7 @@ bool TPublishEngine::stepOnce()
         if (StageIndex == -1) {
             StageIndex = 0;
             auto enterDownloads = [this] {
+                m_inSubfolder = false;
                 if (DownloadDir.isEmpty() ? true : enterFolder(DownloadDir))
                     step();
             };
@@ -273,11 +303,11 @@ bool TPublishEngine::stepOnce()
     default:
         break;
     }
-    // Every stage is done.
-    Stage = 0;
+    // Every stage is done: renames, orphans and the check come next (Stage 5 until then, so a
+    // resumed run goes straight back to them).
+    Stage = 5;
     StageIndex = -1;
-    Completed = true;
-    m_client->quit();
+    finishStages();
     return false;
 }
 
@@ -307,6 +337,7 @@ bool TPublishEngine::enterFolder(const QString &name)
     m_hostFileName = name;
     afterWait(ftpMkdAsync, [this, name] {
         m_hostDirName = name;
+        m_inSubfolder = true;
         m_client->cwd(name);
     });
     m_client->mkd(name);
@@ -325,11 +356,15 @@ bool TPublishEngine::sendFile(const QString &localPath, const QString &remoteNam
     const qint64 size = file.size();
     file.close();
     m_hostFileName = remoteName;
+    m_sendingPath = remotePathFor(Stage, remoteName);
+    m_sendingLocal = localPath;
     // An empty file still gets a bar that can fill, not a busy indicator.
     fileMax = std::max<qint64>(size, 1);
     filePos = 0;
     const bool ascii = TextExtensions.isText(remoteName);
-    auto put = [this, localPath, remoteName] { m_client->put(localPath, remoteName); };
+    const QString putName
+        = Staged ? remoteName + QLatin1String(StagedSuffix) : remoteName; // renamed at the end
+    auto put = [this, localPath, putName] { m_client->put(localPath, putName); };
     if (ascii != m_clientAscii) {
         afterWait(ftpTypeSetAsync, [this, ascii, put] {
             m_clientAscii = ascii;
@@ -363,8 +398,13 @@ void TPublishEngine::onRequestDone(int request, int error)
 
 void TPublishEngine::handleDone(int request, int error)
 {
-    if (request == m_waitingFor && (error == 0 || request == ftpMkdAsync)) {
+    // Requests whose failure the step after them handles (a folder that exists already, a
+    // folder that cannot be listed, a file that cannot be deleted).
+    const bool tolerated
+        = request == ftpMkdAsync || request == ftpListAsync || request == ftpDeleteAsync;
+    if (request == m_waitingFor && (error == 0 || tolerated)) {
         // The answer an operation used in the waiting way was waiting for.
+        m_lastError = error;
         auto next = std::move(m_afterWait);
         m_waitingFor = ftpNone;
         m_afterWait = nullptr;
@@ -386,6 +426,9 @@ void TPublishEngine::handleDone(int request, int error)
             break;
         case ftpPutAsync:
             message = QStringLiteral("Upload file failed");
+            break;
+        case ftpRenameAsync:
+            message = QStringLiteral("Rename file failed");
             break;
         case ftpMkdAsync:
             return;
@@ -409,16 +452,19 @@ void TPublishEngine::handleDone(int request, int error)
         else if (m_checking)
             m_client->quit();
         else
-            step();
+            beginStages();
         break;
     case ftpCwdAsync:
         if (m_checking)
             m_client->quit();
+        else if (m_connecting)
+            beginStages();
         else
             step();
         break;
     case ftpPutAsync:
         filePos = fileMax;
+        fileSent();
         step();
         break;
     case ftpQuitAsync:
@@ -430,6 +476,9 @@ void TPublishEngine::handleDone(int request, int error)
     case ftpMkdAsync:
     case ftpCDupAsync:
     case ftpTypeSetAsync:
+    case ftpListAsync:
+    case ftpRenameAsync:
+    case ftpDeleteAsync:
         break;
     default:
         addLog(QStringLiteral("Unexpected Command : ") + QString::number(request));
@@ -441,6 +490,10 @@ void TPublishEngine::fail(const QString &message)
 {
     if (Finished)
         return;
+    // The reason stays the last line before the end of the run.
+    if (Staged && !m_pendingRenames.isEmpty() && Stage < 5)
+        addLog(QStringLiteral("Nothing was renamed into place: the site on the server is as it "
+                              "was. Resume to go on; the next run removes the temporary files."));
     addLog(message);
     m_client->abort();
     endRun();
@@ -452,6 +505,10 @@ void TPublishEngine::endRun()
     m_checking = false;
     m_waitingFor = ftpNone;
     m_afterWait = nullptr;
+    m_ops.clear();
+    m_opsDone = nullptr;
+    if (!Completed)
+        saveManifest(wmScratch); // what arrived before the failure counts
     addLog(QString());
     m_clientAscii = true;
     m_client->assumeType(true);
@@ -532,6 +589,14 @@ void TPublishEngine::resume()
         BackupSent = true;
         if (StageIndex >= 3)
             dropFirst(DownloadFiles, StageIndex - 2);
+        break;
+    default:
+        // Every file was sent: only the steps after the stages are left.
+        RootFiles.clear();
+        ResourceFiles.clear();
+        BackupFiles.clear();
+        DownloadFiles.clear();
+        BackupSent = true;
         break;
     }
     updateOverallMax();

@@ -2,14 +2,23 @@
 
 #include "cwFtpClient.h"
 #include "cwFtpSiteInfo.h"
+#include "cwPublishManifest.h"
 #include "cwPublishSource.h"
 #include "cwTextExtensions.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPair>
+#include <QSet>
 #include <QStringList>
+#include <QTimer>
 
+#include <deque>
 #include <functional>
+
+// Shows the orphans a run found (files an earlier publication sent that the site no longer has)
+// and asks whether to delete them; true for yes.
+bool ConfirmOrphanDeletion(const QStringList &paths);
 
 // One upload run of the "Publish State" window: writes the pages into the work folder, saves
 // the project copy, then sends the root files, the backup, the resources, the backup's
@@ -37,6 +46,23 @@ public:
     bool EnableIEAcFix = true;
     TTextExtensions TextExtensions;
     TPublishSource *Source = nullptr;
+
+    // Beyond the plain run, all off by default. The manifest of the destination (set by
+    // setProfile, empty for none) records every file sent, after each file and at the end.
+    QString ManifestPath;
+    // Sends only what the manifest does not show on the server already: a file whose bytes
+    // changed, or which the remote folder listing lacks or holds with another size.
+    bool ChangedOnly = false;
+    // Uploads under temporary names and renames into place once every upload succeeded,
+    // files first and pages last, so visitors never see a half-sent file.
+    bool Staged = false;
+    // Deletes the remote files the last manifest listed that the site no longer has (only
+    // when the whole site is published); they are listed first and ConfirmOrphans may refuse.
+    bool DeleteOrphans = false;
+    std::function<bool(const QStringList &)> ConfirmOrphans;
+    // Compares the remote sizes with the manifest at the end and lists the differences.
+    bool Verify = false;
+    static constexpr const char *StagedSuffix = ".quillpart";
 
     // Checks that the server can be reached, logged in to and its remote folder entered (a
     // short connection that ends with QUIT), then prepares the files and connects for the
@@ -67,6 +93,9 @@ public:
     bool BackupSent = false;
     // Pictures the written pages refer to that could not be made (see TWrittenPages).
     QStringList UnmadePictures;
+    // Paths relative to the remote folder: sent, left alone as unchanged, orphans found and
+    // deleted, and "path: reason" for each difference Verify found.
+    QStringList Sent, Unchanged, Orphans, DeletedOrphans, VerifyDifferences;
 
 signals:
     void changed();
@@ -92,6 +121,32 @@ private:
     void updateOverallMax();
     void addLog(const QString &line);
 
+    // The steps beyond the plain run (cwPublishEngineSteps.cpp).
+    using Op = std::function<void()>;
+    struct PendingRename
+    {
+        QString temp, final;
+        bool page = false;
+    };
+    void resetIncremental();
+    void beginStages();
+    void survey();
+    void afterSurvey();
+    void skipUnchanged();
+    bool isUnchanged(const QString &remotePath, const QString &localPath);
+    const TManifestEntry &digestOf(const QString &remotePath, const QString &localPath);
+    QString remotePathFor(int stage, const QString &name) const;
+    void fileSent();
+    void finishStages();
+    void queueOrphans();
+    void queueVerify();
+    void compareWithManifest();
+    void listFolder(const QString &folder);
+    void runOps();
+    void saveManifest(TWriteMode mode);
+    void saveManifestSoon();
+    void completeRun();
+
     TFtpClient *m_client;
     TFTPSiteInfo m_profile;
     QString m_hostDirName;
@@ -101,4 +156,21 @@ private:
     bool m_checking = false; // the connection before the files are prepared
     TFtpRequest m_waitingFor = ftpNone;
     std::function<void()> m_afterWait;
+    int m_lastError = 0; // of the request m_afterWait followed
+
+    TPublishManifest m_manifest;
+    bool m_manifestFailed = false;
+    QTimer *m_manifestTimer = nullptr; // writes the manifest a second after a change
+    QHash<QString, TManifestEntry> m_digests;
+    // folder -> the files of its listing by name
+    QHash<QString, QHash<QString, TFtpListEntry>> m_remote;
+    QString m_listingFolder;
+    QSet<QString> m_allPaths, m_pageNames;
+    QList<PendingRename> m_pendingRenames;
+    std::deque<Op> m_ops;
+    Op m_opsDone;
+    QString m_sendingPath, m_sendingLocal;
+    bool m_surveyed = false;
+    bool m_connecting = false; // the upload connection has not reached the remote folder yet
+    bool m_inSubfolder = false;
 };

@@ -16,6 +16,10 @@ TPublishOptions LoadPublishOptions()
     options.Backup = ini.ReadBool(kSection, QStringLiteral("Backup"), true);
     options.SitePublish = ini.ReadBool(kSection, QStringLiteral("SitePublish"), true);
     options.PublishAll = ini.ReadBool(kSection, QStringLiteral("PublishAll"), true);
+    options.ChangedOnly = ini.ReadBool(kSection, QStringLiteral("ChangedOnly"), false);
+    options.Staged = ini.ReadBool(kSection, QStringLiteral("Staged"), false);
+    options.Verify = ini.ReadBool(kSection, QStringLiteral("Verify"), false);
+    options.DeleteOrphans = ini.ReadBool(kSection, QStringLiteral("DeleteOrphans"), false);
     options.SubDir = Config().SubDir;
     options.DlSubDir = Config().DlSubDir;
     options.DefaultExt = Config().DefaultExt;
@@ -31,5 +35,9 @@ bool SavePublishOptions(const TPublishOptions &options)
     ini.WriteBool(kSection, QStringLiteral("Backup"), options.Backup);
     ini.WriteBool(kSection, QStringLiteral("SitePublish"), options.SitePublish);
     ini.WriteBool(kSection, QStringLiteral("PublishAll"), options.PublishAll);
+    ini.WriteBool(kSection, QStringLiteral("ChangedOnly"), options.ChangedOnly);
+    ini.WriteBool(kSection, QStringLiteral("Staged"), options.Staged);
+    ini.WriteBool(kSection, QStringLiteral("Verify"), options.Verify);
+    ini.WriteBool(kSection, QStringLiteral("DeleteOrphans"), options.DeleteOrphans);
     return ini.Save();
 }

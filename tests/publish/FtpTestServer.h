@@ -17,6 +17,8 @@ public:
         QString failStor;
         int throttle = 0;
         QString certFile, keyFile; // both set: TLS required
+        bool refuseRenameOver = false;
+        bool noMlsd = false;
     };
 
     static constexpr const char *user = "webmaster";
@@ -39,6 +41,10 @@ public:
             args << QStringLiteral("--fail-stor") << options.failStor;
         if (options.throttle > 0)
             args << QStringLiteral("--throttle") << QString::number(options.throttle);
+        if (options.noMlsd)
+            args << QStringLiteral("--no-mlsd");
+        if (options.refuseRenameOver)
+            args << QStringLiteral("--refuse-rename-over");
         if (!options.certFile.isEmpty())
             args << QStringLiteral("--tls") << options.certFile << options.keyFile;
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -64,7 +70,8 @@ public:
     int port() const { return m_port; }
     QString root() const { return m_dir.filePath(QStringLiteral("root")); }
     QString logPath() const { return m_dir.filePath(QStringLiteral("server.log")); }
-    // "STOR <a|i> <path relative to the root>" per upload the server was asked for.
+    // "STOR <a|i> <path relative to the root>" per upload the server was asked for, then
+    // "RNTO <from> <to>" and "DELE <path>" per rename and deletion.
     QStringList stores() const
     {
         QFile file(logPath());

@@ -1,6 +1,7 @@
 #include "../common/TestFiles.h"
 #include "FtpTestServer.h"
 #include "cwCurlFtpClient.h"
+#include "cwFtpListing.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -54,6 +55,88 @@ class TestFtpClient : public QObject
 {
     Q_OBJECT
 private slots:
+    void parsesListings_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("mlsd");
+        QTest::addColumn<QList<TFtpListEntry>>("expected");
+        QTest::newRow("mlsd") << QByteArray("type=cdir;perm=el; .\r\ntype=pdir; ..\r\n"
+                                            "type=file;size=12;modify=20260101; a b.gif\r\n"
+                                            "Type=Dir;Modify=20260101; images\r\n")
+                              << true
+                              << QList<TFtpListEntry> {{"a b.gif", 12, false},
+                                                       {"images", -1, true}};
+        QTest::newRow("unix list")
+            << QByteArray(
+                   "total 2\r\n-rw-r--r--   1 owner group   4096 Jan 01 12:00 page one.html\r\n"
+                   "drwxr-xr-x 2 owner group 4096 Jan  1  2025 images\r\n"
+                   "lrwxrwxrwx 1 o g 7 Jan 01 12:00 link.html -> x.html\r\n")
+            << false
+            << QList<TFtpListEntry> {
+                   {"page one.html", 4096, false}, {"images", 4096, true}, {"link.html", 7, false}};
+        QTest::newRow("unreadable lines")
+            << QByteArray("garbage\nmore garbage here\n") << false << QList<TFtpListEntry> {};
+        QTest::newRow("names that climb")
+            << QByteArray("type=file;size=1; ../../x.quillpart\r\ntype=file;size=1; a/b.gif\r\n")
+            << true << QList<TFtpListEntry> {};
+    }
+    void parsesListings()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, mlsd);
+        QFETCH(QList<TFtpListEntry>, expected);
+        QCOMPARE(ParseFtpListing(text, mlsd), expected);
+    }
+
+    // Listing, renaming over a file and deleting on a real server, with MLSD and without.
+    void listsRenamesDeletes_data()
+    {
+        QTest::addColumn<bool>("noMlsd");
+        QTest::addColumn<bool>("refuseRenameOver");
+        QTest::newRow("mlsd") << false << false;
+        QTest::newRow("list only, no rename over a file") << true << true;
+    }
+    void listsRenamesDeletes()
+    {
+        QFETCH(bool, noMlsd);
+        QFETCH(bool, refuseRenameOver);
+        FtpTestServer server;
+        FtpTestServer::Options options;
+        options.noMlsd = noMlsd;
+        options.refuseRenameOver = refuseRenameOver;
+        QVERIFY(server.start(options));
+        QDir(server.root()).mkpath("site/images");
+        WriteTestFile(server.root() + "/site/images/new.gif.part", "0123456789");
+        WriteTestFile(server.root() + "/site/images/new.gif", "old");
+        WriteTestFile(server.root() + "/site/gone.html", "x");
+
+        TCurlFtpClient client;
+        client.setSettings(settingsFor(server));
+        QCOMPARE(runRequest(client, [&] { client.open(); }), 0);
+        QCOMPARE(runRequest(client, [&] { client.cwd("site"); }), 0);
+        QSignalSpy listed(&client, &TFtpClient::listed);
+        QCOMPARE(runRequest(client, [&] { client.list("images"); }), 0);
+        QCOMPARE(listed.size(), 1);
+        auto entries = listed.first().at(0).value<QList<TFtpListEntry>>();
+        std::sort(entries.begin(), entries.end(),
+                  [](const auto &a, const auto &b) { return a.name < b.name; });
+        QCOMPARE(entries,
+                 (QList<TFtpListEntry> {{"new.gif", 3, false}, {"new.gif.part", 10, false}}));
+        QVERIFY(runRequest(client, [&] { client.list("nowhere"); }) != 0);
+
+        QCOMPARE(
+            runRequest(client, [&] { client.rename("images/new.gif.part", "images/new.gif"); }), 0);
+        QCOMPARE(ReadTestFile(server.root() + "/site/images/new.gif"), QByteArray("0123456789"));
+        QVERIFY(!QFile::exists(server.root() + "/site/images/new.gif.part"));
+        // A file to rename that is not there never costs the live file.
+        QVERIFY(runRequest(client, [&] { client.rename("images/new.gif.part", "images/new.gif"); })
+                != 0);
+        QVERIFY(QFile::exists(server.root() + "/site/images/new.gif"));
+
+        QCOMPARE(runRequest(client, [&] { client.remove("gone.html"); }), 0);
+        QVERIFY(!QFile::exists(server.root() + "/site/gone.html"));
+    }
+
     void uploadsIntoNewFolders_data()
     {
         QTest::addColumn<bool>("passive");

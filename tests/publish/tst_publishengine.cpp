@@ -5,7 +5,9 @@
 #include "cwPublishEngine.h"
 #include "gwFolders.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QtTest>
@@ -65,7 +67,59 @@ QStringList storedPaths(const FtpTestServer &server)
 class TestPublishEngine : public QObject
 {
     Q_OBJECT
+    QTemporaryDir m_home; // the runs' manifests
+
 private slots:
+    void initTestCase() { qputenv("QUILLMARK_HOME", m_home.path().toUtf8()); }
+
+    // A staged run that fails leaves only temporary files; resumed, it sends the rest and
+    // renames everything into place, pages last.
+    void stagedRunGoesLiveWhenEveryFileArrived_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::newRow("second page") << "page2.html";
+        QTest::newRow("third resource") << "empty.png";
+        QTest::newRow("download") << "doc.pdf";
+    }
+    void stagedRunGoesLiveWhenEveryFileArrived()
+    {
+        QFETCH(QString, failing);
+        FtpTestServer server;
+        FtpTestServer::Options options;
+        options.failStor = failing + TPublishEngine::StagedSuffix;
+        QVERIFY(server.start(options));
+        RunFixture f(server.port());
+        f.run.Staged = true;
+        auto remoteFiles = [&] {
+            QStringList names;
+            QDirIterator it(server.root(), QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                names.append(QDir(server.root()).relativeFilePath(it.next()));
+            names.sort();
+            return names;
+        };
+        QVERIFY(!f.go());
+        const QStringList temporary = remoteFiles();
+        QVERIFY(!temporary.isEmpty());
+        for (const QString &name : temporary)
+            QVERIFY2(name.endsWith(TPublishEngine::StagedSuffix), qPrintable(name));
+
+        QVERIFY2(f.go(true), qPrintable(f.run.log.join('\n')));
+        const QStringList live = remoteFiles();
+        QStringList sent = f.run.Sent;
+        sent.sort();
+        QCOMPARE(live, sent);
+        QStringList renamed;
+        for (const QString &line : server.stores()) {
+            if (line.startsWith("RNTO "))
+                renamed.append(line.section(' ', 2));
+        }
+        QCOMPARE(renamed.size(), sent.size());
+        const int firstPage = int(renamed.indexOf(QRegularExpression(".*\\.html")));
+        QVERIFY(firstPage > 0);
+        for (int i = firstPage; i < renamed.size(); ++i)
+            QVERIFY2(renamed.at(i).endsWith(".html"), qPrintable(renamed.join(' ')));
+    }
     void publishesTheWholeSite_data()
     {
         QTest::addColumn<QString>("host");

@@ -188,6 +188,54 @@ private slots:
         QVERIFY2(m_messages.isEmpty() || !m_messages.join('\n').contains("Failed"),
                  qPrintable(m_messages.join('\n')));
     }
+
+    // "Only changed files" and "Delete files the site no longer has" into a folder: files with
+    // the same bytes stay as they are, changed ones are copied, orphans are shown, then
+    // deleted; the options are kept for the next time.
+    void publishChangesIntoAFolder()
+    {
+        FakePublishPages pages({"index", "page2"}, {"", ""}, 0);
+        FakePublishSource source;
+        QTemporaryDir target;
+        auto publish = [&](bool tick) {
+            TfrmPublish dialog(&pages, &source, "/home/someone/sites/demo.wss");
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            if (tick) {
+                dialog.rbLocal->click();
+                dialog.EditLocalPath->setText(target.path());
+                dialog.rbPublishSite->click();
+                dialog.rbPublishAll->click();
+                dialog.cbChangedOnly->setChecked(true);
+                dialog.cbDeleteOrphans->setChecked(true);
+            } else {
+                QVERIFY(dialog.cbChangedOnly->isChecked());
+                QVERIFY(dialog.cbDeleteOrphans->isChecked());
+                QVERIFY(!dialog.cbStaged->isChecked());
+            }
+            QTest::mouseClick(dialog.btnPublish, Qt::LeftButton);
+            QTRY_VERIFY(!dialog.isVisible());
+        };
+        publish(true);
+        const QString logo = target.filePath("images/logo.gif");
+        const QDateTime old = QDateTime::currentDateTime().addDays(-10);
+        {
+            QFile file(logo);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        QVERIFY(QFile::resize(target.filePath("images/photo.jpg"), 10));
+        source.files.removeIf([](const TPublishFile &file) { return file.target == "doc.pdf"; });
+        m_messages.clear();
+
+        publish(false);
+        QCOMPARE(QFileInfo(logo).lastModified(), old);
+        QCOMPARE(QFileInfo(target.filePath("images/photo.jpg")).size(), 3000);
+        QVERIFY2(m_messages.join('\n').contains("files/doc.pdf"),
+                 qPrintable(m_messages.join('\n')));
+        QVERIFY(!QFile::exists(target.filePath("files/doc.pdf")));
+        QVERIFY(QFile::exists(target.filePath("files/photo.zip")));
+    }
 };
 
 QTEST_MAIN(TestPublishWindows)

@@ -3,6 +3,9 @@
 Prints "PORT <n>" once it listens. Every STOR is logged as "STOR <type> <path>" in --log;
 --fail-stor NAME refuses the first STOR of a file called NAME; --throttle limits uploads to
 that many bytes per second; --tls CERT KEY requires TLS on control and data connections.
+RNTO and DELE are logged as "RNTO <from> <to>" and "DELE <path>"; --refuse-rename-over answers
+550 to a rename onto a file that exists, as some servers do; --no-mlsd answers MLSD as an
+unknown command.
 """
 import argparse
 import os
@@ -20,6 +23,8 @@ parser.add_argument("--log", required=True)
 parser.add_argument("--fail-stor", default="")
 parser.add_argument("--throttle", type=int, default=0)
 parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
+parser.add_argument("--refuse-rename-over", action="store_true")
+parser.add_argument("--no-mlsd", action="store_true")
 args = parser.parse_args()
 
 authorizer = DummyAuthorizer()
@@ -54,7 +59,24 @@ class Handler(base):
             return
         return super().ftp_STOR(file, mode)
 
+    def ftp_RNTO(self, path):
+        source = self._rnfr
+        if args.refuse_rename_over and os.path.exists(path):
+            self._rnfr = None
+            self.respond("550 Will not replace an existing file.")
+            return
+        if source:
+            log.write("RNTO %s %s\n" % (os.path.relpath(source, args.root),
+                                        os.path.relpath(path, args.root)))
+        return super().ftp_RNTO(path)
 
+    def ftp_DELE(self, path):
+        log.write("DELE %s\n" % os.path.relpath(path, args.root))
+        return super().ftp_DELE(path)
+
+
+if args.no_mlsd:
+    Handler.proto_cmds = {k: v for k, v in Handler.proto_cmds.items() if k != "MLSD"}
 Handler.authorizer = authorizer
 Handler.auth_failed_timeout = 0
 Handler.passive_ports = None
