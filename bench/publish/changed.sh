@@ -34,7 +34,7 @@ publish() {
     echo bench | "$build/bin/quillmark-cli" publish "$work/site.wss" --profile Bench \
         --password-stdin "$@" >/dev/null
     end=$(date +%s.%N)
-    echo "$(echo "$end - $start" | bc) $(grep -c '^STOR' "$work/server.log" || true)"
+    echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }') $(grep -c '^STOR' "$work/server.log" || true)"
 }
 
 read -r full_s full_n < <(publish)
@@ -48,7 +48,7 @@ open(path, "w", encoding="utf-8").write(text.replace('author="Gen Site"', 'autho
 PY
 read -r changed_s changed_n < <(publish --changed-only)
 echo "changed-only publish, 1 page changed: $changed_n files in $changed_s s" \
-    "($(echo "scale=1; 100 * $changed_s / $full_s" | bc)% of the full time)"
+    "($(awk -v c="$changed_s" -v f="$full_s" 'BEGIN { printf "%.1f", 100 * c / f }')% of the full time)"
 python3 - "$work/site.wss" <<'PY'
 import sys
 path = sys.argv[1]
