@@ -1,5 +1,7 @@
 #include "cwRichText.h"
 
+#include "cwRichTable.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QPainter>
@@ -107,7 +109,7 @@ void TRichText::refreshStyles()
     for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
         const int no = styleNoOf(b.charFormat());
         c.setPosition(b.position());
-        c.setBlockCharFormat(m_styles.charFormat(std::max(0, no)));
+        SetBlockCharFormat(c, m_styles.charFormat(std::max(0, no)));
     }
     m_doc->setUndoRedoEnabled(undo);
 }
@@ -169,9 +171,9 @@ QTextListFormat TRichText::listFormat(int listStyleNo, int start) const
         f.setProperty(PropPicturePath, look.picture);
         break;
     default:
-        f.setStyle(look.bulletChar == 'o'   ? QTextListFormat::ListCircle
-                   : look.bulletChar == 167 ? QTextListFormat::ListSquare
-                                            : QTextListFormat::ListDisc);
+        f.setStyle(look.bulletChar == 'o'       ? QTextListFormat::ListCircle
+                       : look.bulletChar == 167 ? QTextListFormat::ListSquare
+                                                : QTextListFormat::ListDisc);
     }
     // Qt 6.4 numbers every list from 1: a list starting elsewhere gets its numbers from
     // drawListMarkers.
@@ -251,10 +253,10 @@ void TRichText::normalise()
             || bf.intProperty(PropParaStyleNo) >= m_styles.paraStyles.size()) {
             TParaStyle p;
             const Qt::Alignment a = bf.alignment();
-            p.alignment = (a & Qt::AlignHCenter)   ? AlignCenterValue
-                          : (a & Qt::AlignJustify) ? AlignJustifyValue
-                          : (a & Qt::AlignRight)   ? AlignRightValue
-                                                   : AlignLeftValue;
+            p.alignment = (a & Qt::AlignHCenter) ? AlignCenterValue
+                : (a & Qt::AlignJustify)         ? AlignJustifyValue
+                : (a & Qt::AlignRight)           ? AlignRightValue
+                                                 : AlignLeftValue;
             c.setPosition(b.position());
             c.mergeBlockFormat(blockFormat(m_styles.findOrAddPara(p)));
         }
