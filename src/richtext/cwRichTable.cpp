@@ -1,6 +1,7 @@
 #include "cwRichTable.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextTable>
@@ -200,6 +201,60 @@ void ApplyTableLook(QTextTable *table)
                                                                  : QTextCharFormat::AlignMiddle);
             cell.setFormat(cf);
         }
+}
+
+void AdoptImportedTables(QTextDocument *document)
+{
+    QList<QTextTable *> tables;
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+        QTextCursor c(b);
+        if (QTextTable *t = c.currentTable(); t && !tables.contains(t))
+            tables << t;
+    }
+    for (QTextTable *table : tables) {
+        const QTextTableFormat f = table->format();
+        if (f.hasProperty(kTableProp))
+            continue;
+        TTableLook look;
+        look.borderWidth = look.cellBorderWidth = qRound(f.border());
+        look.cellPadding = qRound(f.cellPadding());
+        look.cellSpacing = look.borderSpacing = qRound(f.cellSpacing());
+        if (f.background().style() != Qt::NoBrush)
+            look.colour = QColorToColour(f.background().color());
+        if (f.width().type() == QTextLength::FixedLength)
+            look.width = qRound(f.width().rawValue());
+        if (f.hasProperty(QTextFormat::FrameBorderBrush)
+            && f.borderBrush().style() != Qt::NoBrush) {
+            look.borderColour = look.cellBorderColour = QColorToColour(f.borderBrush().color());
+            look.borderStyle = BorderPlain;
+        }
+        const QList<QTextLength> widths = f.columnWidthConstraints();
+        QTextTableFormat stored = f;
+        writeLook(stored, look, kTableFields);
+        stored.setProperty(kTagProp, QString());
+        table->setFormat(stored);
+        for (int row = 0; row < table->rows(); ++row)
+            for (int col = 0; col < table->columns(); ++col) {
+                QTextTableCell cell = table->cellAt(row, col);
+                if (cell.row() != row || cell.column() != col)
+                    continue;
+                const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+                TCellLook cl;
+                if (cf.background().style() != Qt::NoBrush)
+                    cl.colour = QColorToColour(cf.background().color());
+                if (cf.hasProperty(QTextFormat::TextVerticalAlignment))
+                    cl.valign = cf.verticalAlignment() == QTextCharFormat::AlignTop ? CellTop
+                        : cf.verticalAlignment() == QTextCharFormat::AlignBottom    ? CellBottom
+                                                                                    : CellCenter;
+                if (cell.columnSpan() == 1 && col < widths.size()
+                    && widths[col].type() == QTextLength::FixedLength)
+                    cl.bestWidth = qRound(widths[col].rawValue());
+                QTextTableCellFormat own = cf;
+                writeLook(own, cl, kCellFields);
+                cell.setFormat(own);
+            }
+        ApplyTableLook(table);
+    }
 }
 
 void ApplyBorderChoices(TTableLook &look, std::uint32_t b, std::uint32_t l, std::uint32_t d)

@@ -60,6 +60,10 @@ void SetCellLook(QTextTable *table, const QTextTableCell &cell, const TCellLook 
 // Qt's formats (borders, padding, spacing, colours, column widths, alignment) from the looks.
 void ApplyTableLook(QTextTable *table);
 
+// Tables that came from HTML (a paste, a text rebuilt from its cached HTML) take looks from
+// what Qt read: border, padding, spacing, colours, widths and alignment.
+void AdoptImportedTables(QTextDocument *document);
+
 // The border choices of the table properties (kRichNoColour: "Default Color") applied to look.
 void ApplyBorderChoices(TTableLook &look, std::uint32_t b, std::uint32_t l, std::uint32_t d);
 // The cell border choices and the other values of the cells tab applied to look.

@@ -231,6 +231,7 @@ void TRichText::applyStyleTo(QTextCursor &cursor, int styleNo)
 
 void TRichText::normalise()
 {
+    AdoptImportedTables(m_doc.get());
     const QList<Segment> segs = segmentsOf(m_doc.get(), 0, m_doc->characterCount());
     QTextCursor c(m_doc.get());
     for (const Segment &s : segs) {
