@@ -80,8 +80,15 @@ RunTags runTags(const TTextStyle &s, const TTextStyle &base, RichHtmlForm form)
 {
     QString font;
     if (s.size != base.size) {
-        if (form == RichHtmlForm::Export)
+        // The page's style text defines a ws class for the sizes of the size list only;
+        // any other size is written as it is, so that the page shows the size edited.
+        static const int listed[]
+            = {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+        if (form == RichHtmlForm::Export
+            && std::find(std::begin(listed), std::end(listed), s.size) != std::end(listed))
             font += QStringLiteral(" class=\"ws%1\"").arg(s.size);
+        else if (form == RichHtmlForm::Export)
+            font += QStringLiteral(" style=\"font-size:%1pt\"").arg(s.size);
         else
             font += QStringLiteral(" style=\"font-size:%1px\"").arg(PointsToPixels(s.size));
     }

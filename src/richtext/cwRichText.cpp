@@ -100,6 +100,17 @@ void TRichText::setDefaultTextColour(std::uint32_t colour)
     refreshStyles();
 }
 
+void TRichText::rebaseTextColour(std::uint32_t colour)
+{
+    const std::uint32_t old = m_styles.text(0).colour;
+    if (old == colour)
+        return;
+    for (TTextStyle &s : m_styles.textStyles)
+        if (!s.hyperlink && s.colour == old)
+            s.colour = colour;
+    refreshStyles();
+}
+
 void TRichText::refreshStyles()
 {
     QTextCursor c(m_doc.get());

@@ -28,7 +28,8 @@ class FakeLinkDialog : public THyperlinkDialogIntf
 public:
     explicit FakeLinkDialog(TLinkInfo answer)
         : m_answer(std::move(answer))
-    {}
+    {
+    }
     bool Execute(QWidget *, TLinkInfo &info) override
     {
         seen = info;
@@ -111,7 +112,9 @@ private slots:
 
         // Set and remove a hyperlink on the word at the caret.
         auto *fake = new FakeLinkDialog({QStringLiteral("http://q.example/"),
-                                         QStringLiteral("_top"), {}, QStringLiteral("Tip")});
+                                         QStringLiteral("_top"),
+                                         {},
+                                         QStringLiteral("Tip")});
         w.SetHyperlinkDialog(std::unique_ptr<THyperlinkDialogIntf>(fake));
         select(w, 6, 10);
         QVERIFY(w.ActionHyperLink->isEnabled());
@@ -212,7 +215,7 @@ private slots:
         w.show();
         w.Editor()->insertPlainText(QStringLiteral("changed"));
         w.close();
-        QCOMPARE(log, QStringList{QStringLiteral("Save changes to this text object? ")});
+        QCOMPARE(log, QStringList {QStringLiteral("Save changes to this text object? ")});
         QCOMPARE(!w.isVisible(), closed);
         QCOMPARE(!e->RichData().isEmpty(), stored);
         w.hide();
