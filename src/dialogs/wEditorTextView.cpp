@@ -15,6 +15,8 @@
 #include <QTextDocumentFragment>
 #include <QTextList>
 
+#include <memory>
+
 TRichTextEdit::TRichTextEdit(TRichText &text, QWidget *parent)
     : QTextEdit(parent)
     , m_text(text)
@@ -41,8 +43,14 @@ bool TRichTextEdit::canInsertFromMimeData(const QMimeData *source) const
 
 QMimeData *TRichTextEdit::createMimeDataFromSelection() const
 {
-    QMimeData *data = QTextEdit::createMimeDataFromSelection();
-    if (data && textCursor().hasSelection())
+    // Qt's own clipboard data lists a fixed set of formats: its contents are copied into
+    // plain data that can carry ours as well.
+    std::unique_ptr<QMimeData> base(QTextEdit::createMimeDataFromSelection());
+    auto *data = new QMimeData;
+    if (base)
+        for (const QString &format : base->formats())
+            data->setData(format, base->data(format));
+    if (textCursor().hasSelection())
         data->setData(TRichText::clipboardMimeType(), m_text.saveSelection(textCursor()));
     return data;
 }
