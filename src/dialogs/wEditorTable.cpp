@@ -213,8 +213,11 @@ void TfrmEditorTable::UpdateActions()
 void TfrmEditorTable::LoadTable(TXMLWebComponent &element)
 {
     m_element = &element;
-    ::LoadText(m_rich, element);
-    m_rich.setDefaultTextColour(m_defaultColour);
+    // Text without a colour of its own shows in the page's text colour, as it is published.
+    if (::LoadText(m_rich, element))
+        m_rich.rebaseTextColour(m_defaultColour);
+    else
+        m_rich.setDefaultTextColour(m_defaultColour);
     rvEditor->moveCursor(QTextCursor::Start);
     if (QTextTable *table = firstTable(m_rich.document()))
         rvEditor->setTextCursor(table->cellAt(0, 0).firstCursorPosition());

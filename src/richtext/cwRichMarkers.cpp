@@ -18,9 +18,9 @@ QString RomanNumber(int n, bool upper)
     {
         int value;
         const char *text;
-    } parts[]
-        = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
-           {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+    } parts[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"},
+                 {50, "l"},   {40, "xl"},  {10, "x"},  {9, "ix"},   {5, "v"},   {4, "iv"},
+                 {1, "i"}};
     QString out;
     for (const auto &p : parts)
         for (; n >= p.value; n -= p.value)
@@ -92,8 +92,8 @@ void TRichText::drawListMarkers(QPainter &p, const QTextDocument &doc, QPointF o
         // As Qt places its own numbers: right-aligned, one blank before the text, in the
         // paragraph's font.
         const QString suffix = list->format().numberSuffix();
-        const QString text
-            = ListMarkerText(look.kind, listStartOf(list) + list->itemNumber(b)) + suffix;
+        const QString text = ListMarkerText(look.kind, listStartOf(list) + list->itemNumber(b))
+                             + suffix;
         const QFont font = b.charFormat().font();
         const QFontMetricsF metrics(font);
         const qreal width = metrics.horizontalAdvance(text);

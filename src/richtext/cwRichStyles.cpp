@@ -8,15 +8,15 @@
 bool TTextStyle::sameAs(const TTextStyle &o) const
 {
     return fontName.compare(o.fontName, Qt::CaseInsensitive) == 0 && size == o.size
-        && colour == o.colour && bold == o.bold && italic == o.italic && underline == o.underline
-        && strikeOut == o.strikeOut && vshift == o.vshift && hyperlink == o.hyperlink
-        && unicode == o.unicode && charset == o.charset && protectedFont == o.protectedFont
-        && returnTo == o.returnTo;
+           && colour == o.colour && bold == o.bold && italic == o.italic
+           && underline == o.underline && strikeOut == o.strikeOut && vshift == o.vshift
+           && hyperlink == o.hyperlink && unicode == o.unicode && charset == o.charset
+           && protectedFont == o.protectedFont && returnTo == o.returnTo;
 }
 
 TListStyle TListStyle::bulletLook()
 {
-    return TListStyle {};
+    return TListStyle{};
 }
 
 TListStyle TListStyle::numberedLook()
@@ -50,10 +50,10 @@ void TRichStyleTable::reset()
     textStyles << unicode;
 
     paraStyles.clear();
-    paraStyles << TParaStyle {QStringLiteral("Left"), AlignLeftValue, false, true}
-               << TParaStyle {QStringLiteral("Centered"), AlignCenterValue, false, true}
-               << TParaStyle {QStringLiteral("Right"), AlignRightValue, false, true}
-               << TParaStyle {QStringLiteral("Table"), AlignLeftValue, true, true};
+    paraStyles << TParaStyle{QStringLiteral("Left"), AlignLeftValue, false, true}
+               << TParaStyle{QStringLiteral("Centered"), AlignCenterValue, false, true}
+               << TParaStyle{QStringLiteral("Right"), AlignRightValue, false, true}
+               << TParaStyle{QStringLiteral("Table"), AlignLeftValue, true, true};
     listStyles.clear();
 }
 
@@ -161,9 +161,9 @@ QTextCharFormat TRichStyleTable::charFormat(int styleNo) const
     f.setFontItalic(s.italic);
     f.setFontUnderline(s.underline);
     f.setFontStrikeOut(s.strikeOut);
-    f.setVerticalAlignment(s.vshift < 0       ? QTextCharFormat::AlignSubScript
-                               : s.vshift > 0 ? QTextCharFormat::AlignSuperScript
-                                              : QTextCharFormat::AlignNormal);
+    f.setVerticalAlignment(s.vshift < 0   ? QTextCharFormat::AlignSubScript
+                           : s.vshift > 0 ? QTextCharFormat::AlignSuperScript
+                                          : QTextCharFormat::AlignNormal);
     f.setProperty(PropStyleNo, styleNo);
     return f;
 }
@@ -212,14 +212,14 @@ QColor ColourToQColor(std::uint32_t c)
 std::uint32_t QColorToColour(const QColor &c)
 {
     return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8)
-        | (std::uint32_t(c.blue()) << 16);
+           | (std::uint32_t(c.blue()) << 16);
 }
 
 QString UnicodeStyleFont()
 {
     const QStringList families = QFontDatabase::families();
-    for (const QString &name :
-         {QStringLiteral("Arial Unicode MS"), QStringLiteral("Lucida Sans Unicode")})
+    for (const QString &name : {QStringLiteral("Arial Unicode MS"),
+                                QStringLiteral("Lucida Sans Unicode")})
         if (families.contains(name, Qt::CaseInsensitive))
             return name;
     return QStringLiteral("Arial");
@@ -229,8 +229,8 @@ QStringList ScreenFontFamilies()
 {
     QStringList families = QFontDatabase::families();
     const QString fallback = QFontInfo(QFont(QStringLiteral("QuillmarkNoSuchFont"))).family();
-    for (const char *alias :
-         {"Arial", "Times New Roman", "Courier New", "Symbol", "Wingdings", "Tahoma", "Verdana"}) {
+    for (const char *alias : {"Arial", "Times New Roman", "Courier New", "Symbol", "Wingdings",
+                              "Tahoma", "Verdana"}) {
         const QString name = QLatin1String(alias);
         if (families.contains(name, Qt::CaseInsensitive))
             continue;

@@ -170,6 +170,47 @@ private slots:
         QCOMPARE(again.saveHtml(RichHtmlForm::Export, {}).count("<td"), 5);
     }
 
+    void rowColumnDialogModes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("position");
+        QTest::newRow("insert") << int(TfrmTableSelectRowCol::Insert) << "Insert Rows or Columns"
+                                << "Insert &Rows" << 1 << true;
+        QTest::newRow("delete") << int(TfrmTableSelectRowCol::Delete) << "Delete Rows or Columns"
+                                << "Delete &Rows" << 1 << false;
+        QTest::newRow("split") << int(TfrmTableSelectRowCol::Split) << "Split Cell"
+                               << "Split into &rows" << 2 << false;
+    }
+    void rowColumnDialogModes()
+    {
+        QFETCH(int, mode);
+        TfrmTableSelectRowCol d(TfrmTableSelectRowCol::Mode(mode));
+        QTEST(d.windowTitle(), "caption");
+        QTEST(d.rbRows->text(), "rows");
+        QTEST(d.Count(), "count");
+        QTEST(!d.rbBefore->isHidden() && !d.rbBefore->parentWidget()->isHidden(), "position");
+        d.rbColumns->setChecked(true);
+        QCOMPARE(d.lblCount->text(), QStringLiteral("&Number of columns : "));
+        QCOMPARE(d.rbBefore->text(), QStringLiteral("&Left side of the current column"));
+    }
+
+    void newTableDialog()
+    {
+        TfrmTableNew d;
+        QCOMPARE(d.Rows(), 3);
+        QCOMPARE(d.Columns(), 3);
+        QCOMPARE(d.TableWidth(), 0);
+        QVERIFY(!d.edtWidth->isEnabled());
+        d.chkWidth->setChecked(true);
+        QVERIFY(d.edtWidth->isEnabled());
+        QCOMPARE(d.TableWidth(), 300);
+        d.edtRows->setValue(500);
+        QCOMPARE(d.Rows(), 99);
+    }
+
     void cancelDiscardsNewTable()
     {
         SetTableDialogAnswer(

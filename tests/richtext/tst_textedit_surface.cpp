@@ -161,7 +161,8 @@ private slots:
         QCOMPARE(shownText(), QStringLiteral("Hello again"));
         TRichText stored;
         QVERIFY(LoadText(stored, *element()));
-        QCOMPARE(stored.document()->toPlainText(), QStringLiteral("Hello again"));
+        QCOMPARE(stored.document()->toPlainText(),
+                 QStringLiteral("Hello again"));
         QVERIFY(element()->ExportHtml().startsWith(QStringLiteral("<div class=\"qrxd\">")));
         QVERIFY(element()->ExportHtml().contains(QStringLiteral("Hello again")));
         const QString picture = QDir(m_dir.path()).filePath("t1.gif");
