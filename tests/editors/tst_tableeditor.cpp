@@ -17,7 +17,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QProcess>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTextTable>
 #include <QtTest>
@@ -187,7 +189,7 @@ private slots:
     void rowColumnDialogModes()
     {
         QFETCH(int, mode);
-        TfrmTableSelectRowCol d(TfrmTableSelectRowCol::Mode(mode));
+        TfrmTableSelectRowCol d{TfrmTableSelectRowCol::Mode(mode)};
         QTEST(d.windowTitle(), "caption");
         QTEST(d.rbRows->text(), "rows");
         QTEST(d.Count(), "count");
