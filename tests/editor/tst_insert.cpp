@@ -720,7 +720,8 @@ private slots:
     {
         TInsertBench b;
         // The small content editors register with the registry itself; the others join later.
-        const QList<int> own = {ctJs, ctHtml, ctRollImg, ctIFrame, ctSlideShow, ctPublishFile};
+        const QList<int> own
+            = {ctJs, ctHtml, ctRollImg, ctIFrame, ctSlideShow, ctPublishFile, ctTable};
         for (const TEditorInsertCommand &c : EditorInsertCommands()) {
             QVERIFY2(ElementEditors().CanInsert(c.kind) == own.contains(c.kind),
                      qPrintable(c.action));
@@ -730,6 +731,9 @@ private slots:
         QVERIFY(ElementEditors().CanEdit(ctText));
         QVERIFY(ElementEditors().CanEdit(ctMarquee));
         QVERIFY(ElementEditors().CanEdit(ctImage)); // the picture chooser
+        // The mechanism with a stand-in: the table's own editor steps aside meanwhile.
+        const TElementEditor tableEditor = *ElementEditors().Find(ctTable);
+        ElementEditors().Unregister(ctTable);
         QVERIFY(!ElementEditors().CanEdit(ctTable));
         TEditorContext context {b.doc.site(), b.page, nullptr, QString()};
         QVERIFY(!b.insert.insertWithEditor(ctTable, context)); // none registered
@@ -758,6 +762,7 @@ private slots:
         QCOMPARE(b.host.captions.size(), 1);
         ElementEditors().Unregister(ctTable);
         QVERIFY(!ElementEditors().CanInsert(ctTable));
+        ElementEditors().Register(ctTable, tableEditor);
 
         // An HTML code element brings the hint, until the user ticks it off.
         int hints = 0;
