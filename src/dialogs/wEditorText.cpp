@@ -36,9 +36,9 @@ public:
     bool Execute(QWidget *parent, TLinkInfo &info) override
     {
         bool ok = false;
-        const QString url = QInputDialog::getText(parent, QStringLiteral("Hyperlink"),
-                                                  QStringLiteral("Address:"), QLineEdit::Normal,
-                                                  info.url, &ok);
+        const QString url
+            = QInputDialog::getText(parent, QStringLiteral("Hyperlink"), QStringLiteral("Address:"),
+                                    QLineEdit::Normal, info.url, &ok);
         if (ok)
             info.url = url.trimmed();
         return ok;
@@ -60,8 +60,9 @@ void SetTextEditor(TTextEditorIntf *editor)
 }
 
 TfrmEditorText::TfrmEditorText(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
     , m_hyperlinkDialog(std::make_unique<TAddressPrompt>())
 {
     setWindowTitle(QStringLiteral("Text Editor"));
@@ -91,14 +92,13 @@ TfrmEditorText::TfrmEditorText(QWidget *parent)
     });
     connect(btnCancel, &QPushButton::clicked, this, [this] {
         m_closedByButton = true;
-        reject();
+        QDialog::reject();
     });
     connect(rvEditor, &QTextEdit::currentCharFormatChanged, this,
             &TfrmEditorText::charFormatChanged);
     connect(rvEditor, &QTextEdit::cursorPositionChanged, this, &TfrmEditorText::caretMoved);
     connect(rvEditor, &QTextEdit::selectionChanged, this, &TfrmEditorText::selectionChanged);
-    connect(rvEditor, &TRichTextEdit::pictureDoubleClicked, this,
-            &TfrmEditorText::ReplacePicture);
+    connect(rvEditor, &TRichTextEdit::pictureDoubleClicked, this, &TfrmEditorText::ReplacePicture);
     rvEditor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(rvEditor, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         selectionChanged();
@@ -141,8 +141,8 @@ TfrmEditorText::TfrmEditorText(QWidget *parent)
     // The size rule: at least 720 wide, 78 % of the screen, two thirds as high; kept on the
     // screen.
     const QRect screen = QGuiApplication::primaryScreen()
-                             ? QGuiApplication::primaryScreen()->availableGeometry()
-                             : QRect(0, 0, 1024, 768);
+        ? QGuiApplication::primaryScreen()->availableGeometry()
+        : QRect(0, 0, 1024, 768);
     int w = std::max(720, int(std::lround(screen.width() * 0.78)));
     int h = int(std::lround(w * 0.66));
     resize(std::min(w, screen.width()), std::min(h, screen.height()));
@@ -205,13 +205,12 @@ void TfrmEditorText::buildActions()
     connect(ActionPaste, &QAction::triggered, rvEditor, &QTextEdit::paste);
     connect(ActionBold, &QAction::triggered, this, [this] { ApplyConversion(ConvBold); });
     connect(ActionItalic, &QAction::triggered, this, [this] { ApplyConversion(ConvItalic); });
-    connect(ActionUnderLine, &QAction::triggered, this,
-            [this] { ApplyConversion(ConvUnderline); });
+    connect(ActionUnderLine, &QAction::triggered, this, [this] { ApplyConversion(ConvUnderline); });
     connect(m_alignGroup, &QActionGroup::triggered, this, [this](QAction *a) {
-        ApplyAlignment(a == ActionMiddleAlign  ? AlignCenterValue
-                       : a == ActionRightAlign ? AlignRightValue
-                       : a == ActionLeftAlign  ? AlignLeftValue
-                                               : AlignJustifyValue);
+        ApplyAlignment(a == ActionMiddleAlign      ? AlignCenterValue
+                           : a == ActionRightAlign ? AlignRightValue
+                           : a == ActionLeftAlign  ? AlignLeftValue
+                                                   : AlignJustifyValue);
     });
     connect(ActionBulletList, &QAction::triggered, this, &TfrmEditorText::ToggleBulletList);
     connect(ActionNumberList, &QAction::triggered, this, &TfrmEditorText::ToggleNumberList);
@@ -245,14 +244,12 @@ QToolButton *TfrmEditorText::colourButton(const QString &caption, bool backgroun
     auto *grid = new QWidget(menu);
     auto *gl = new QGridLayout(grid);
     gl->setSpacing(2);
-    static const char *colours[] = {"#000000", "#993300", "#333300", "#003300", "#003366",
-                                    "#000080", "#333399", "#333333", "#800000", "#FF6600",
-                                    "#808000", "#008000", "#008080", "#0000FF", "#666699",
-                                    "#808080", "#FF0000", "#FF9900", "#99CC00", "#339966",
-                                    "#33CCCC", "#3366FF", "#800080", "#969696", "#FF00FF",
-                                    "#FFCC00", "#FFFF00", "#00FF00", "#00FFFF", "#00CCFF",
-                                    "#993366", "#C0C0C0", "#FF99CC", "#FFCC99", "#FFFF99",
-                                    "#CCFFCC", "#CCFFFF", "#99CCFF", "#CC99FF", "#FFFFFF"};
+    static const char *colours[]
+        = {"#000000", "#993300", "#333300", "#003300", "#003366", "#000080", "#333399", "#333333",
+           "#800000", "#FF6600", "#808000", "#008000", "#008080", "#0000FF", "#666699", "#808080",
+           "#FF0000", "#FF9900", "#99CC00", "#339966", "#33CCCC", "#3366FF", "#800080", "#969696",
+           "#FF00FF", "#FFCC00", "#FFFF00", "#00FF00", "#00FFFF", "#00CCFF", "#993366", "#C0C0C0",
+           "#FF99CC", "#FFCC99", "#FFFF99", "#CCFFCC", "#CCFFFF", "#99CCFF", "#CC99FF", "#FFFFFF"};
     for (int i = 0; i < 40; ++i) {
         const QColor c(QLatin1String(colours[i]));
         auto *cell = new QToolButton(grid);
@@ -350,8 +347,7 @@ void TfrmEditorText::buildToolbar(QToolBar *bar)
     bar->addAction(ActionHyperLink);
     bar->addAction(ActionInsertSymbol);
 
-    connect(lsFonts, &QComboBox::activated, this,
-            [this] { ChooseFont(lsFonts->currentText()); });
+    connect(lsFonts, &QComboBox::activated, this, [this] { ChooseFont(lsFonts->currentText()); });
     connect(lsSize, &QComboBox::activated, this, [this] { ChooseSize(lsSize->currentText()); });
 }
 
@@ -386,6 +382,9 @@ void TfrmEditorText::LoadText(TXMLWebComponent &element)
         lsFonts->setCurrentText(m_userFont);
         lsSize->setCurrentText(QString::number(m_userSize));
     } else {
+        // Text without a colour of its own shows in the page's text colour, as it is
+        // published.
+        m_rich.rebaseTextColour(m_defaultColour);
         rvEditor->moveCursor(QTextCursor::Start);
     }
     updateColourIcon(bEditorBgColor, m_rich.backgroundColour());
@@ -435,29 +434,24 @@ void TfrmEditorText::showEvent(QShowEvent *event)
     rvEditor->setFocus();
 }
 
-void TfrmEditorText::closeEvent(QCloseEvent *event)
+void TfrmEditorText::reject()
 {
-    if (m_closedByButton || !m_rich.document()->isModified()) {
-        QDialog::closeEvent(event);
-        return;
+    if (!m_closedByButton && m_rich.document()->isModified()) {
+        const int answer
+            = AskMessageBox(QStringLiteral("Save changes to %s? ")
+                                .replace(QStringLiteral("%s"), QStringLiteral("this text object")),
+                            {TMessageService::Yes, TMessageService::No, TMessageService::Cancel},
+                            TMessageService::Warning);
+        if (answer == TMessageService::Cancel)
+            return;
+        m_closedByButton = true;
+        if (answer == TMessageService::Yes) {
+            StoreText();
+            accept();
+            return;
+        }
     }
-    const int answer = AskMessageBox(
-        QStringLiteral("Save changes to %s? ").replace(QStringLiteral("%s"),
-                                                      QStringLiteral("this text object")),
-        {TMessageService::Yes, TMessageService::No, TMessageService::Cancel},
-        TMessageService::Warning);
-    if (answer == TMessageService::Cancel) {
-        event->ignore();
-        return;
-    }
-    m_closedByButton = true;
-    if (answer == TMessageService::Yes) {
-        StoreText();
-        accept();
-        event->accept();
-        return;
-    }
-    QDialog::closeEvent(event);
+    QDialog::reject();
 }
 
 void TfrmEditorText::focusEditor()

@@ -32,11 +32,13 @@ public:
     virtual ~TTextEditorIntf() = default;
     // Shows the editor modally on element; true when the user confirmed and it was stored.
     virtual bool EditText(TXMLWebComponent &element, std::uint32_t textColour,
-                          std::uint32_t linkColour, const QString &siteFolder) = 0;
+                          std::uint32_t linkColour, const QString &siteFolder)
+        = 0;
     // Loads element, pastes the clipboard's text and stores it without showing the window;
     // returns the height of the text at the element's width.
     virtual int PasteText(TXMLWebComponent &element, std::uint32_t textColour,
-                          const QString &siteFolder) = 0;
+                          const QString &siteFolder)
+        = 0;
 };
 TTextEditorIntf *TextEditor();
 void SetTextEditor(TTextEditorIntf *editor);
@@ -102,8 +104,11 @@ public:
     QString UserFont() const { return m_userFont; }
     int UserFontSize() const { return m_userSize; }
 
+public slots:
+    // Esc and the window's close button: a changed text is not dropped unasked.
+    void reject() override;
+
 protected:
-    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

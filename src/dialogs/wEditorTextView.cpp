@@ -1,14 +1,21 @@
 #include "wEditorTextView.h"
 
 #include "cwRichText.h"
+#include "gwFolders.h"
+#include "gwMessages.h"
+#include "gwPastedPicture.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextList>
+
+#include <memory>
 
 TRichTextEdit::TRichTextEdit(TRichText &text, QWidget *parent)
     : QTextEdit(parent)
@@ -29,23 +36,113 @@ QString TRichTextEdit::pictureAt(int position) const
 
 bool TRichTextEdit::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source->hasText() || QTextEdit::canInsertFromMimeData(source);
+    return source->hasText() || source->hasImage()
+        || source->hasFormat(TRichText::clipboardMimeType())
+        || QTextEdit::canInsertFromMimeData(source);
 }
+
+QMimeData *TRichTextEdit::createMimeDataFromSelection() const
+{
+    // Qt's own clipboard data lists a fixed set of formats: its contents are copied into
+    // plain data that can carry ours as well.
+    std::unique_ptr<QMimeData> base(QTextEdit::createMimeDataFromSelection());
+    auto *data = new QMimeData;
+    if (base)
+        for (const QString &format : base->formats())
+            data->setData(format, base->data(format));
+    if (textCursor().hasSelection())
+        data->setData(TRichText::clipboardMimeType(), m_text.saveSelection(textCursor()));
+    return data;
+}
+
+namespace {
+
+// Pictures of pasted HTML that are not local files (web addresses, names relative to a web
+// page) are left out: nothing is fetched, and a reference that cannot be exported is not
+// kept. Returns how many went.
+int dropRemotePictures(QString &html)
+{
+    static const QRegularExpression img(QStringLiteral("<img\\b[^>]*>"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression src(
+        QStringLiteral("\\bsrc\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    int dropped = 0;
+    for (qsizetype at = 0;;) {
+        const QRegularExpressionMatch m = img.match(html, at);
+        if (!m.hasMatch())
+            break;
+        const QRegularExpressionMatch s = src.match(m.captured(0));
+        const QString where = s.captured(1) + s.captured(2) + s.captured(3);
+        const bool local = where.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)
+            || where.startsWith(QLatin1Char('/'));
+        if (local) {
+            at = m.capturedEnd();
+            continue;
+        }
+        html.remove(m.capturedStart(), m.capturedLength());
+        at = m.capturedStart();
+        ++dropped;
+    }
+    return dropped;
+}
+
+} // namespace
 
 void TRichTextEdit::insertFromMimeData(const QMimeData *source)
 {
-    // Unicode text that differs in length from the clipboard's 8-bit text is taken as it is;
-    // otherwise the component's own paste runs.
-    if (source->hasText()) {
-        const QString unicode = source->text();
-        const QByteArray eightBit = source->data(QStringLiteral("text/plain"));
-        if (!eightBit.isEmpty() && unicode.size() != eightBit.size()) {
-            textCursor().insertText(unicode);
+    QTextCursor c = textCursor();
+    // Inside the program the component's own form keeps everything.
+    if (source->hasFormat(TRichText::clipboardMimeType())
+        && m_text.insertStored(c, source->data(TRichText::clipboardMimeType()))) {
+        setTextCursor(c);
+        return;
+    }
+    if (source->hasHtml()) {
+        QString html = source->html();
+        const int dropped = dropRemotePictures(html);
+        const int from = c.selectionStart();
+        c.insertFragment(QTextDocumentFragment::fromHtml(html, document()));
+        setTextCursor(c);
+        // Pictures keep local paths, as pictures inserted here do.
+        QTextCursor fix(document());
+        for (int pos = from; pos < c.position(); ++pos) {
+            fix.setPosition(pos);
+            fix.setPosition(pos + 1, QTextCursor::KeepAnchor);
+            QTextCharFormat f = fix.charFormat();
+            if (!f.isImageFormat())
+                continue;
+            QTextImageFormat img = f.toImageFormat();
+            const QString name = img.name();
+            const QString path = name.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)
+                ? QUrl(name).toLocalFile()
+                : name;
+            if (path != name) {
+                img.setName(path);
+                fix.setCharFormat(img);
+            }
+        }
+        m_text.normalise();
+        m_text.loadPictures();
+        if (dropped > 0)
+            ShowMessageBox(
+                QStringLiteral("Pictures from the web were left out of the pasted text."));
+        return;
+    }
+    if (source->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(source->imageData());
+        // In the user folder: the work folder goes when the program ends.
+        const QString path = SavePastedPicture(image, ImportFolder());
+        if (!path.isEmpty()) {
+            m_text.insertPicture(c, path);
+            setTextCursor(c);
             return;
         }
     }
-    QTextEdit::insertFromMimeData(source);
-    m_text.normalise();
+    if (source->hasText()) {
+        c.insertText(source->text());
+        setTextCursor(c);
+    }
 }
 
 void TRichTextEdit::paintEvent(QPaintEvent *event)
@@ -53,8 +150,8 @@ void TRichTextEdit::paintEvent(QPaintEvent *event)
     QTextEdit::paintEvent(event);
     // Picture bullets and numbers from a start other than 1: Qt 6.4 draws neither.
     QPainter p(viewport());
-    m_text.drawListMarkers(
-        p, *document(), QPointF(-horizontalScrollBar()->value(), -verticalScrollBar()->value()));
+    m_text.drawListMarkers(p, *document(),
+                           QPointF(-horizontalScrollBar()->value(), -verticalScrollBar()->value()));
 }
 
 void TRichTextEdit::mouseDoubleClickEvent(QMouseEvent *event)

@@ -4,9 +4,9 @@
 
 class TRichText;
 
-// The editing component of the text editor window: a QTextEdit over a TRichText's document
-// that draws picture bullets, pastes by the window's rule and reports double clicks on
-// pictures.
+// The editing component of the text and table editor windows: a QTextEdit over a TRichText's
+// document that draws picture bullets, copies and pastes with the component's own clipboard
+// form and reports double clicks on pictures.
 class TRichTextEdit : public QTextEdit
 {
     Q_OBJECT
@@ -20,6 +20,7 @@ signals:
 
 protected:
     void insertFromMimeData(const QMimeData *source) override;
+    QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void paintEvent(QPaintEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;

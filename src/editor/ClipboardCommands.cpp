@@ -8,6 +8,7 @@
 #include "gwCommonFunc.h"
 #include "gwFolders.h"
 #include "gwMessages.h"
+#include "gwPastedPicture.h"
 #include "gwSafeFiles.h"
 #include "wEditorText.h"
 
@@ -204,28 +205,7 @@ int TClipboardCommands::pasteElements(bool fromContextMenu)
 
 QString TClipboardCommands::SavePastedPicture(const QImage &image, const QString &folder)
 {
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    if (image.isNull() || !image.save(&buffer, "JPG"))
-        return {};
-    if (!ForceDirectories(folder))
-        return {};
-    QString name = QStringLiteral("paste.jpg");
-    for (int tries = 0; tries < 10000; ++tries, name = NextNumberedName(name)) {
-        const QString path = QDir(folder).filePath(name);
-        // The name is taken by making the file exclusively (another copy of the program may
-        // paste at the same time); the picture then replaces it atomically.
-        QFile claim(path);
-        if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            continue;
-        claim.close();
-        if (WriteFileAtomic(path, jpeg, wmDurable))
-            return path;
-        QFile::remove(path);
-        return {};
-    }
-    return {};
+    return ::SavePastedPicture(image, folder);
 }
 
 int TClipboardCommands::pasteForeign(const TForeignClipboard &data)

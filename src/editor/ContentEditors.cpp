@@ -12,7 +12,11 @@
 #include "wEditorPublishFile.h"
 #include "wEditorRollover.h"
 #include "wEditorSlideShow.h"
+#include "wEditorTable.h"
+#include "wHyperlink.h"
+#include "wTableDialogs.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
 
@@ -191,6 +195,42 @@ bool EditPublishFile(const TEditorContext &context, TXMLWebComponent &element)
     return true;
 }
 
+// The table editor with the page's text and link colours and the site's link dialog.
+void PrepareTableEditor(TfrmEditorTable &editor, const TEditorContext &context)
+{
+    TColor text = context.page ? HtmlToColor(context.page->GetAttr("textcolor")) : kNoColor;
+    editor.SetDefaultTextColor(text == kNoColor ? RGBColor(0, 0, 0) : text);
+    const TColor link
+        = context.page ? HtmlToColor(context.page->GetAttr("hyperlinkcolor")) : kNoColor;
+    editor.SetLinkColor(link == kNoColor ? RGBColor(0, 0, 255) : link);
+    if (!context.projectFile.isEmpty())
+        editor.SetSiteFolder(QFileInfo(context.projectFile).absolutePath());
+    const TXMLWebSite *site = context.site;
+    editor.SetHyperlinkDialog(std::make_unique<THyperlinkDialog>([site] { return site; }));
+}
+
+std::unique_ptr<TXMLWebComponent> InsertTable(const TEditorContext &context)
+{
+    if (!context.page)
+        return nullptr;
+    TfrmTableNew ask(context.parent);
+    if (!ExecTableDialog(ask))
+        return nullptr;
+    auto e = NewElement(context, ctTable);
+    TfrmEditorTable editor(context.parent);
+    PrepareTableEditor(editor, context);
+    if (!editor.CreateTable(*e, ask.Rows(), ask.Columns(), ask.TableWidth()))
+        return nullptr; // Cancel: the new record goes
+    return e;
+}
+
+bool EditTable(const TEditorContext &context, TXMLWebComponent &element)
+{
+    TfrmEditorTable editor(context.parent);
+    PrepareTableEditor(editor, context);
+    return editor.EditTable(element);
+}
+
 } // namespace
 
 void RegisterContentEditors(TElementEditors &editors)
@@ -201,4 +241,5 @@ void RegisterContentEditors(TElementEditors &editors)
     editors.Register(ctIFrame, {InsertFrame, EditFrame});
     editors.Register(ctSlideShow, {InsertSlideShow, EditSlideShow});
     editors.Register(ctPublishFile, {InsertPublishFile, EditPublishFile});
+    editors.Register(ctTable, {InsertTable, EditTable});
 }

@@ -1,6 +1,7 @@
 // The two HTML fragments of the rich text component. Both follow the same rules and differ
 // only in the wrapper and in how font sizes are written; every run is written against text
 // style 0, so text in the base style carries no tags at all.
+#include "cwRichTable.h"
 #include "cwRichText.h"
 
 #include <QColor>
@@ -8,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextList>
+#include <QTextTable>
 
 namespace {
 
@@ -59,6 +61,15 @@ void appendEscaped(QString &out, const QString &text, bool &lastWasSpace)
     }
 }
 
+// A value inside a double-quoted attribute.
+QString attributeEscaped(QString value)
+{
+    value.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    value.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    value.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    return value;
+}
+
 struct RunTags
 {
     QString open;
@@ -69,15 +80,22 @@ RunTags runTags(const TTextStyle &s, const TTextStyle &base, RichHtmlForm form)
 {
     QString font;
     if (s.size != base.size) {
-        if (form == RichHtmlForm::Export)
+        // The page's style text defines a ws class for the sizes of the size list only;
+        // any other size is written as it is, so that the page shows the size edited.
+        static const int listed[]
+            = {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+        if (form == RichHtmlForm::Export
+            && std::find(std::begin(listed), std::end(listed), s.size) != std::end(listed))
             font += QStringLiteral(" class=\"ws%1\"").arg(s.size);
+        else if (form == RichHtmlForm::Export)
+            font += QStringLiteral(" style=\"font-size:%1pt\"").arg(s.size);
         else
             font += QStringLiteral(" style=\"font-size:%1px\"").arg(PointsToPixels(s.size));
     }
     if (!s.hyperlink && s.colour != base.colour)
         font += QStringLiteral(" color=") + htmlColour(s.colour);
     if (s.fontName.compare(base.fontName, Qt::CaseInsensitive) != 0)
-        font += QStringLiteral(" face=\"") + s.fontName + QLatin1Char('"');
+        font += QStringLiteral(" face=\"") + attributeEscaped(s.fontName) + QLatin1Char('"');
     QStringList opened;
     if (!font.isEmpty())
         opened << QStringLiteral("font");
@@ -117,7 +135,8 @@ QString listOpenTag(const TListStyle &look, int firstNumber, const TRichHtmlCall
     }
     case ListPicture: {
         const QString src = cb.pictureLocation ? cb.pictureLocation(look.picture) : look.picture;
-        return QStringLiteral("<ul style=\"list-style-image:url(") + src + QStringLiteral(")\">");
+        return QStringLiteral("<ul style=\"list-style-image:url(") + attributeEscaped(src)
+            + QStringLiteral(")\">");
     }
     default:
         if (look.bulletChar == 'o')
@@ -127,6 +146,153 @@ QString listOpenTag(const TListStyle &look, int firstNumber, const TRichHtmlCall
         return QStringLiteral("<ul>");
     }
 }
+
+// Writes the items of a frame (the document or a table cell) in document order.
+struct THtmlWriter
+{
+    const TRichText &text;
+    RichHtmlForm form;
+    const TRichHtmlCallbacks &cb;
+    const TTextStyle &base;
+    QString &out;
+
+    void closeList(QTextList *&openList)
+    {
+        if (openList)
+            out += (text.listStyle(TRichText::listStyleNoOf(openList)).numbered()
+                        ? QStringLiteral("</ol>")
+                        : QStringLiteral("</ul>"))
+                + kCrLf;
+        openList = nullptr;
+    }
+
+    void items(QTextFrame::iterator it, QTextFrame::iterator end)
+    {
+        QTextList *openList = nullptr;
+        for (; it != end; ++it) {
+            if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+                closeList(openList);
+                writeTable(table);
+            } else if (!it.currentFrame()) {
+                block(it.currentBlock(), openList);
+            }
+        }
+        closeList(openList);
+    }
+
+    void writeTable(QTextTable *table)
+    {
+        const TTableLook look = TableLookOf(table);
+        out += QStringLiteral("<table border=%1 cellpadding=%2 cellspacing=%3")
+                   .arg(look.borderWidth)
+                   .arg(look.cellPadding)
+                   .arg(look.cellSpacing);
+        if (look.width > 0)
+            out += QStringLiteral(" width=%1").arg(look.width);
+        if (look.colour != kRichNoColour)
+            out += QStringLiteral(" bgcolor=") + htmlColour(look.colour);
+        out += QStringLiteral(" bordercolor=") + htmlColour(look.borderColour);
+        if (look.borderStyle != BorderPlain)
+            out += QStringLiteral(" bordercolorlight=") + htmlColour(look.borderLight)
+                + QStringLiteral(" bordercolordark=") + htmlColour(look.borderColour);
+        out += QLatin1Char('>') + kCrLf;
+        for (int row = 0; row < table->rows(); ++row) {
+            out += QStringLiteral("<tr>") + kCrLf;
+            for (int col = 0; col < table->columns(); ++col) {
+                const QTextTableCell cell = table->cellAt(row, col);
+                if (cell.row() != row || cell.column() != col)
+                    continue;
+                const TCellLook c = CellLookOf(cell);
+                QString td = QStringLiteral("<td");
+                if (cell.columnSpan() > 1)
+                    td += QStringLiteral(" colspan=%1").arg(cell.columnSpan());
+                if (cell.rowSpan() > 1)
+                    td += QStringLiteral(" rowspan=%1").arg(cell.rowSpan());
+                if (c.bestWidth > 0)
+                    td += QStringLiteral(" width=%1").arg(c.bestWidth);
+                static const char *valign[] = {" valign=top", " valign=middle", " valign=bottom"};
+                if (c.valign >= CellTop && c.valign <= CellBottom)
+                    td += QLatin1String(valign[c.valign]);
+                if (c.colour != kRichNoColour)
+                    td += QStringLiteral(" bgcolor=") + htmlColour(c.colour);
+                if (c.borderColour != kRichNoColour)
+                    td += QStringLiteral(" bordercolor=") + htmlColour(c.borderColour);
+                if (c.borderLight != kRichNoColour)
+                    td += QStringLiteral(" bordercolorlight=") + htmlColour(c.borderLight);
+                out += td + QLatin1Char('>') + kCrLf;
+                items(cell.begin(), cell.end());
+                out += QStringLiteral("</td>") + kCrLf;
+            }
+            out += QStringLiteral("</tr>") + kCrLf;
+        }
+        out += QStringLiteral("</table>") + kCrLf;
+    }
+
+    void block(const QTextBlock &b, QTextList *&openList)
+    {
+        QTextList *list = b.textList();
+        if (list != openList) {
+            closeList(openList);
+            if (list)
+                out += listOpenTag(text.listStyle(TRichText::listStyleNoOf(list)),
+                                   TRichText::listStartOf(list) + list->itemNumber(b), cb)
+                    + kCrLf;
+            openList = list;
+        }
+        const auto &paraStyles = text.styles().paraStyles;
+        const int paraNo = b.blockFormat().intProperty(PropParaStyleNo);
+        const int align = paraStyles.value(paraNo, paraStyles.first()).alignment;
+        if (list) {
+            static const char *li[]
+                = {"<li>", "<li style=\"text-align:right\">", "<li style=\"text-align:center\">",
+                   "<li style=\"text-align:justify\">"};
+            out += QLatin1String(li[std::clamp(align, 0, 3)]);
+        } else {
+            static const char *div[]
+                = {"<div>", "<div align=right>", "<div align=center>", "<div align=justify>"};
+            out += QLatin1String(div[std::clamp(align, 0, 3)]);
+        }
+        bool lastWasSpace = true;
+        bool any = false;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            const QTextCharFormat cf = frag.charFormat();
+            const TTextStyle &s = text.styles().text(std::max(0, TRichText::styleNoOf(cf)));
+            const QString linkData = cf.property(PropLinkData).toString();
+            const QString href
+                = (!linkData.isEmpty() && cb.linkUrl) ? cb.linkUrl(linkData) : QString();
+            const RunTags tags = cf.isImageFormat() ? RunTags {} : runTags(s, base, form);
+            out += tags.open;
+            if (!href.isEmpty())
+                out += QStringLiteral("<a href=\"") + href + QStringLiteral("\">");
+            if (cf.isImageFormat()) {
+                const QTextImageFormat img = cf.toImageFormat();
+                QString src = cb.pictureLocation ? cb.pictureLocation(img.name()) : img.name();
+                src.replace(QLatin1Char('\\'), QLatin1Char('/'));
+                // Only the quote is escaped: the page writer finds picture locations by their path.
+                src.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+                QString tag = QStringLiteral("<img src=\"") + src + QLatin1Char('"');
+                if (img.width() > 0)
+                    tag += QStringLiteral(" width=\"%1\"").arg(qRound(img.width()));
+                if (img.height() > 0)
+                    tag += QStringLiteral(" height=\"%1\"").arg(qRound(img.height()));
+                tag += QStringLiteral(" border=\"0\">");
+                for (int i = 0; i < frag.length(); ++i)
+                    out += tag;
+                lastWasSpace = false;
+            } else {
+                appendEscaped(out, frag.text(), lastWasSpace);
+            }
+            if (!href.isEmpty())
+                out += QStringLiteral("</a>");
+            out += tags.close;
+            any = true;
+        }
+        if (!any)
+            out += QStringLiteral("&nbsp;");
+        out += (list ? QStringLiteral("</li>") : QStringLiteral("</div>")) + kCrLf;
+    }
+};
 
 } // namespace
 
@@ -151,81 +317,15 @@ QString TRichText::saveHtml(RichHtmlForm form, const TRichHtmlCallbacks &cb) con
     } else {
         out += QStringLiteral("<FONT style=\"font-size:%1px\" color=%2 face=\"%3\">")
                    .arg(PointsToPixels(base.size))
-                   .arg(htmlColour(base.colour), base.fontName);
+                   .arg(htmlColour(base.colour), attributeEscaped(base.fontName));
         if (base.vshift < 0)
             out += QStringLiteral("<SUB>");
         else if (base.vshift > 0)
             out += QStringLiteral("<SUP>");
     }
 
-    QTextList *openList = nullptr;
-    for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
-        QTextList *list = b.textList();
-        if (list != openList) {
-            if (openList)
-                out += (listStyle(listStyleNoOf(openList)).numbered() ? QStringLiteral("</ol>")
-                                                                      : QStringLiteral("</ul>"))
-                       + kCrLf;
-            if (list)
-                out += listOpenTag(listStyle(listStyleNoOf(list)),
-                                   listStartOf(list) + list->itemNumber(b), cb)
-                       + kCrLf;
-            openList = list;
-        }
-        const int paraNo = b.blockFormat().intProperty(PropParaStyleNo);
-        const int align = m_styles.paraStyles.value(paraNo, m_styles.paraStyles.first()).alignment;
-        if (list) {
-            static const char *li[] = {"<li>", "<li style=\"text-align:right\">",
-                                       "<li style=\"text-align:center\">",
-                                       "<li style=\"text-align:justify\">"};
-            out += QLatin1String(li[std::clamp(align, 0, 3)]);
-        } else {
-            static const char *div[] = {"<div>", "<div align=right>", "<div align=center>",
-                                        "<div align=justify>"};
-            out += QLatin1String(div[std::clamp(align, 0, 3)]);
-        }
-        bool lastWasSpace = true;
-        bool any = false;
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment frag = it.fragment();
-            const QTextCharFormat cf = frag.charFormat();
-            const TTextStyle &s = m_styles.text(std::max(0, styleNoOf(cf)));
-            const QString linkData = cf.property(PropLinkData).toString();
-            const QString href = (!linkData.isEmpty() && cb.linkUrl) ? cb.linkUrl(linkData)
-                                                                     : QString();
-            const RunTags tags = cf.isImageFormat() ? RunTags{} : runTags(s, base, form);
-            out += tags.open;
-            if (!href.isEmpty())
-                out += QStringLiteral("<a href=\"") + href + QStringLiteral("\">");
-            if (cf.isImageFormat()) {
-                const QTextImageFormat img = cf.toImageFormat();
-                QString src = cb.pictureLocation ? cb.pictureLocation(img.name()) : img.name();
-                src.replace(QLatin1Char('\\'), QLatin1Char('/'));
-                QString tag = QStringLiteral("<img src=\"") + src + QLatin1Char('"');
-                if (img.width() > 0)
-                    tag += QStringLiteral(" width=\"%1\"").arg(qRound(img.width()));
-                if (img.height() > 0)
-                    tag += QStringLiteral(" height=\"%1\"").arg(qRound(img.height()));
-                tag += QStringLiteral(" border=\"0\">");
-                for (int i = 0; i < frag.length(); ++i)
-                    out += tag;
-                lastWasSpace = false;
-            } else {
-                appendEscaped(out, frag.text(), lastWasSpace);
-            }
-            if (!href.isEmpty())
-                out += QStringLiteral("</a>");
-            out += tags.close;
-            any = true;
-        }
-        if (!any)
-            out += QStringLiteral("&nbsp;");
-        out += (list ? QStringLiteral("</li>") : QStringLiteral("</div>")) + kCrLf;
-    }
-    if (openList)
-        out += (listStyle(listStyleNoOf(openList)).numbered() ? QStringLiteral("</ol>")
-                                                              : QStringLiteral("</ul>"))
-               + kCrLf;
+    THtmlWriter writer {*this, form, cb, base, out};
+    writer.items(m_doc->rootFrame()->begin(), m_doc->rootFrame()->end());
 
     if (form == RichHtmlForm::Export) {
         out += QStringLiteral("</div>") + kCrLf;
@@ -241,8 +341,8 @@ QString TRichText::saveHtml(RichHtmlForm form, const TRichHtmlCallbacks &cb) con
 
 void TRichText::loadFromHtml(
     const QString &html,
-    const std::function<QString(const QString &, const QString &, const QString &,
-                                const QString &)> &encodeLink)
+    const std::function<QString(const QString &, const QString &, const QString &, const QString &)>
+        &encodeLink)
 {
     clear();
     // Qt's importer keeps only href and title of an anchor: every anchor's href becomes a
@@ -336,8 +436,8 @@ void TRichText::loadFromHtml(
     for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (it.fragment().charFormat().isImageFormat())
-                pictures.append({it.fragment().position(),
-                                 it.fragment().charFormat().toImageFormat()});
+                pictures.append(
+                    {it.fragment().position(), it.fragment().charFormat().toImageFormat()});
     for (auto &[pos, img] : pictures) {
         img.setName(FileUrlToPath(img.name()));
         c.setPosition(pos);

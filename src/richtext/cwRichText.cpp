@@ -1,5 +1,7 @@
 #include "cwRichText.h"
 
+#include "cwRichTable.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QPainter>
@@ -98,6 +100,17 @@ void TRichText::setDefaultTextColour(std::uint32_t colour)
     refreshStyles();
 }
 
+void TRichText::rebaseTextColour(std::uint32_t colour)
+{
+    const std::uint32_t old = m_styles.text(0).colour;
+    if (old == colour)
+        return;
+    for (TTextStyle &s : m_styles.textStyles)
+        if (!s.hyperlink && s.colour == old)
+            s.colour = colour;
+    refreshStyles();
+}
+
 void TRichText::refreshStyles()
 {
     QTextCursor c(m_doc.get());
@@ -107,7 +120,7 @@ void TRichText::refreshStyles()
     for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
         const int no = styleNoOf(b.charFormat());
         c.setPosition(b.position());
-        c.setBlockCharFormat(m_styles.charFormat(std::max(0, no)));
+        SetBlockCharFormat(c, m_styles.charFormat(std::max(0, no)));
     }
     m_doc->setUndoRedoEnabled(undo);
 }
@@ -169,9 +182,9 @@ QTextListFormat TRichText::listFormat(int listStyleNo, int start) const
         f.setProperty(PropPicturePath, look.picture);
         break;
     default:
-        f.setStyle(look.bulletChar == 'o'   ? QTextListFormat::ListCircle
-                   : look.bulletChar == 167 ? QTextListFormat::ListSquare
-                                            : QTextListFormat::ListDisc);
+        f.setStyle(look.bulletChar == 'o'       ? QTextListFormat::ListCircle
+                       : look.bulletChar == 167 ? QTextListFormat::ListSquare
+                                                : QTextListFormat::ListDisc);
     }
     // Qt 6.4 numbers every list from 1: a list starting elsewhere gets its numbers from
     // drawListMarkers.
@@ -229,6 +242,7 @@ void TRichText::applyStyleTo(QTextCursor &cursor, int styleNo)
 
 void TRichText::normalise()
 {
+    AdoptImportedTables(m_doc.get());
     const QList<Segment> segs = segmentsOf(m_doc.get(), 0, m_doc->characterCount());
     QTextCursor c(m_doc.get());
     for (const Segment &s : segs) {
@@ -251,10 +265,10 @@ void TRichText::normalise()
             || bf.intProperty(PropParaStyleNo) >= m_styles.paraStyles.size()) {
             TParaStyle p;
             const Qt::Alignment a = bf.alignment();
-            p.alignment = (a & Qt::AlignHCenter)   ? AlignCenterValue
-                          : (a & Qt::AlignJustify) ? AlignJustifyValue
-                          : (a & Qt::AlignRight)   ? AlignRightValue
-                                                   : AlignLeftValue;
+            p.alignment = (a & Qt::AlignHCenter) ? AlignCenterValue
+                : (a & Qt::AlignJustify)         ? AlignJustifyValue
+                : (a & Qt::AlignRight)           ? AlignRightValue
+                                                 : AlignLeftValue;
             c.setPosition(b.position());
             c.mergeBlockFormat(blockFormat(m_styles.findOrAddPara(p)));
         }

@@ -46,6 +46,9 @@ public:
     // Empties the document and resets the style table; style 0 keeps colour defaultColour.
     void clear();
     void setDefaultTextColour(std::uint32_t colour);
+    // Gives text that has no colour of its own (the colour of text style 0 as stored) the
+    // colour given, as the published page does with the page's text colour.
+    void rebaseTextColour(std::uint32_t colour);
     // Gives every run the look of its style again after styles of the table changed.
     void refreshStyles();
     // The editor's background: kRichNoColour for none.
@@ -71,15 +74,24 @@ public:
     // Rebuilds the document from an editing fragment written earlier (texts whose stored
     // document cannot be read). Hyperlink title, target and class are kept in the link data
     // through encodeLink.
-    void loadFromHtml(const QString &html,
-                      const std::function<QString(const QString &url, const QString &target,
-                                                  const QString &cssClass,
-                                                  const QString &title)> &encodeLink);
+    void loadFromHtml(
+        const QString &html,
+        const std::function<QString(const QString &url, const QString &target,
+                                    const QString &cssClass, const QString &title)> &encodeLink);
 
     // Gives every run, paragraph and list that came from elsewhere (paste, HTML) its style.
     void normalise();
     // Registers the pictures of the document as image resources so that they show.
     void loadPictures();
+
+    // The private clipboard form of the text the cursor selects: the stored format of a text
+    // holding only the selection, so that links, list numbers and picture bullets survive a
+    // copy and paste inside the program.
+    static QString clipboardMimeType();
+    QByteArray saveSelection(const QTextCursor &cursor) const;
+    // Inserts such a text at the cursor, its styles filed into this text's table. False when
+    // data is not in the stored format.
+    bool insertStored(QTextCursor &cursor, const QByteArray &data);
 
     QString saveHtml(RichHtmlForm form, const TRichHtmlCallbacks &callbacks) const;
     // Changes the picture path stored in every picture (and picture bullet) named from.
@@ -105,8 +117,8 @@ public:
     // Puts the selected paragraphs into a list of that look. continueAdjacent: join the list
     // of the same look found before (or after) the selection; startAt > 0 starts the
     // numbering there.
-    void applyList(QTextCursor &cursor, const TListStyle &look, bool continueAdjacent,
-                   int startAt, bool neverContinueOther);
+    void applyList(QTextCursor &cursor, const TListStyle &look, bool continueAdjacent, int startAt,
+                   bool neverContinueOther);
     void removeList(QTextCursor &cursor);
     void insertPicture(QTextCursor &cursor, const QString &path, const QString &linkData = {});
     // Inserts one character in a style derived from the caret's with that font and charset.

@@ -719,10 +719,10 @@ private slots:
     void editorRegistry()
     {
         TInsertBench b;
-        // The content and drawn kinds' editors register with the registry itself; the others
-        // join later.
-        const QList<int> own
-            = {ctJs, ctHtml, ctRollImg, ctIFrame, ctSlideShow, ctPublishFile, ctNav, ctArt};
+        // The content, drawn and table kinds' editors register with the registry itself; the
+        // others join later.
+        const QList<int> own = {ctJs,          ctHtml, ctRollImg, ctIFrame, ctSlideShow,
+                                ctPublishFile, ctNav,  ctArt,     ctTable};
         for (const TEditorInsertCommand &c : EditorInsertCommands()) {
             QVERIFY2(ElementEditors().CanInsert(c.kind) == own.contains(c.kind),
                      qPrintable(c.action));
@@ -732,6 +732,9 @@ private slots:
         QVERIFY(ElementEditors().CanEdit(ctText));
         QVERIFY(ElementEditors().CanEdit(ctMarquee));
         QVERIFY(ElementEditors().CanEdit(ctImage)); // the picture chooser
+        // The mechanism with a stand-in: the table's own editor steps aside meanwhile.
+        const TElementEditor tableEditor = *ElementEditors().Find(ctTable);
+        ElementEditors().Unregister(ctTable);
         QVERIFY(!ElementEditors().CanEdit(ctTable));
         TEditorContext context {b.doc.site(), b.page, nullptr, QString()};
         QVERIFY(!b.insert.insertWithEditor(ctTable, context)); // none registered
@@ -760,6 +763,7 @@ private slots:
         QCOMPARE(b.host.captions.size(), 1);
         ElementEditors().Unregister(ctTable);
         QVERIFY(!ElementEditors().CanInsert(ctTable));
+        ElementEditors().Register(ctTable, tableEditor);
 
         // An HTML code element brings the hint, until the user ticks it off.
         int hints = 0;

@@ -145,7 +145,7 @@ private slots:
     {
         QVERIFY(m_window->action("actInsertRect")->isEnabled());
         // Kinds that need an editor wait for it.
-        QVERIFY(!m_window->action("actInsertTable")->isEnabled());
+        QVERIFY(m_window->action("actInsertTable")->isEnabled());
         QVERIFY(m_window->action("actInsertNavBar")->isEnabled());
         QVERIFY(m_window->action("actInsertScript")->isEnabled());
         for (const TInsertPreset &p : InsertPresets())

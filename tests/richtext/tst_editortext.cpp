@@ -3,6 +3,7 @@
 #include "cwRichServices.h"
 #include "dwWebComponent.h"
 #include "gwFolders.h"
+#include "gwLinks.h"
 #include "gwMessages.h"
 #include "wEditorListStyle.h"
 #include "wEditorText.h"
@@ -11,8 +12,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -28,7 +33,8 @@ class FakeLinkDialog : public THyperlinkDialogIntf
 public:
     explicit FakeLinkDialog(TLinkInfo answer)
         : m_answer(std::move(answer))
-    {}
+    {
+    }
     bool Execute(QWidget *, TLinkInfo &info) override
     {
         seen = info;
@@ -111,7 +117,9 @@ private slots:
 
         // Set and remove a hyperlink on the word at the caret.
         auto *fake = new FakeLinkDialog({QStringLiteral("http://q.example/"),
-                                         QStringLiteral("_top"), {}, QStringLiteral("Tip")});
+                                         QStringLiteral("_top"),
+                                         {},
+                                         QStringLiteral("Tip")});
         w.SetHyperlinkDialog(std::unique_ptr<THyperlinkDialogIntf>(fake));
         select(w, 6, 10);
         QVERIFY(w.ActionHyperLink->isEnabled());
@@ -193,15 +201,21 @@ private slots:
     void closeQuestion_data()
     {
         QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("escape");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<bool>("stored");
-        QTest::newRow("yes") << int(TMessageService::Yes) << true << true;
-        QTest::newRow("no") << int(TMessageService::No) << true << false;
-        QTest::newRow("cancel") << int(TMessageService::Cancel) << false << false;
+        for (bool escape : {false, true}) {
+            const char *how = escape ? "Esc, " : "close, ";
+            QTest::addRow("%syes", how) << int(TMessageService::Yes) << escape << true << true;
+            QTest::addRow("%sno", how) << int(TMessageService::No) << escape << true << false;
+            QTest::addRow("%scancel", how)
+                << int(TMessageService::Cancel) << escape << false << false;
+        }
     }
     void closeQuestion()
     {
         QFETCH(int, answer);
+        QFETCH(bool, escape);
         QFETCH(bool, closed);
         QFETCH(bool, stored);
         QStringList log;
@@ -211,12 +225,148 @@ private slots:
         w.LoadText(*e);
         w.show();
         w.Editor()->insertPlainText(QStringLiteral("changed"));
-        w.close();
-        QCOMPARE(log, QStringList{QStringLiteral("Save changes to this text object? ")});
+        if (escape)
+            QTest::keyClick(w.Editor(), Qt::Key_Escape);
+        else
+            w.close();
+        QCOMPARE(log, QStringList {QStringLiteral("Save changes to this text object? ")});
         QCOMPARE(!w.isVisible(), closed);
         QCOMPARE(!e->RichData().isEmpty(), stored);
         w.hide();
         SetMessageService(std::move(previous));
+    }
+
+    // HTML on the clipboard keeps its formatting whatever characters the text holds.
+    void pasteKeepsFormatting_data()
+    {
+        QTest::addColumn<QString>("words");
+        QTest::newRow("ASCII") << QStringLiteral("plain");
+        QTest::newRow("accented") << QStringLiteral("grün café");
+        QTest::newRow("CJK") << QStringLiteral("漢字");
+    }
+    void pasteKeepsFormatting()
+    {
+        QFETCH(QString, words);
+        auto *mime = new QMimeData;
+        mime->setHtml(QStringLiteral("<b>bold</b> ") + words);
+        mime->setText(QStringLiteral("bold ") + words);
+        QApplication::clipboard()->setMimeData(mime);
+        auto e = TXMLWebComponent::CreateDetached();
+        TfrmEditorText w;
+        w.LoadText(*e);
+        w.Editor()->paste();
+        QCOMPARE(w.Rich().document()->toPlainText(), QStringLiteral("bold ") + words);
+        QTextCursor c(w.Rich().document());
+        c.setPosition(2);
+        QVERIFY(w.Rich().styles().text(TRichText::styleNoOf(c.charFormat())).bold);
+    }
+
+    // Copy and paste inside the program keeps links, list start numbers and sizes.
+    void copyPasteInside()
+    {
+        auto e = TXMLWebComponent::CreateDetached();
+        TfrmEditorText from;
+        from.LoadText(*e);
+        QTextCursor c(from.Rich().document());
+        c.insertText(QStringLiteral("link\nfive\nsix"));
+        select(from, 0, 4);
+        QTextCursor link = from.Editor()->textCursor();
+        from.Rich().convertSelection(link, ConvSetHyperlink, {});
+        const QString data = EncodeLinkInfo(QStringLiteral("http://a.b/"), QStringLiteral("_top"),
+                                            QStringLiteral("nav"), QStringLiteral("Tip"));
+        from.Rich().setLinkData(link, data);
+        TConversionArgs size;
+        size.fontSize = 13;
+        from.Rich().convertSelection(link, ConvFontSize, size);
+        select(from, 5, 13);
+        QTextCursor items = from.Editor()->textCursor();
+        from.Rich().applyList(items, TListStyle::numberedLook(), false, 5, true);
+        from.Editor()->selectAll();
+        from.Editor()->copy();
+
+        auto other = TXMLWebComponent::CreateDetached();
+        TfrmEditorText to;
+        to.LoadText(*other);
+        to.Editor()->paste();
+        QTextCursor at(to.Rich().document());
+        at.setPosition(2);
+        QCOMPARE(TRichText::linkDataAt(at), data);
+        const TTextStyle &style = to.Rich().styles().text(TRichText::styleNoOf(at.charFormat()));
+        QCOMPARE(style.size, 13);
+        QVERIFY(style.hyperlink);
+        const QTextBlock five = to.Rich().document()->findBlockByNumber(1);
+        QVERIFY(five.textList());
+        QCOMPARE(TRichText::listStartOf(five.textList()), 5);
+        QCOMPARE(five.text(), QStringLiteral("five"));
+    }
+
+    // A bitmap on the clipboard becomes a picture file in the user folder's Import/; pictures
+    // of pasted HTML that live on the web are left out with a notice.
+    void pastedPictures()
+    {
+        QStringList log;
+        auto previous = SetMessageService(std::make_unique<TRecordingMessages>(&log));
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        auto *mime = new QMimeData;
+        mime->setImageData(image);
+        QApplication::clipboard()->setMimeData(mime);
+        auto e = TXMLWebComponent::CreateDetached();
+        TfrmEditorText w;
+        w.LoadText(*e);
+        w.Editor()->paste();
+        const QStringList pictures = w.Rich().picturePaths();
+        QCOMPARE(pictures.size(), 1);
+        QCOMPARE(QFileInfo(pictures[0]).absolutePath(), QDir(ImportFolder()).absolutePath());
+        QVERIFY(QFileInfo(pictures[0]).fileName().startsWith(QStringLiteral("paste")));
+        QCOMPARE(QImage(pictures[0]).size(), QSize(8, 6));
+
+        auto *web = new QMimeData;
+        web->setHtml(QStringLiteral("<p>a<img src=\"http://example.com/x.png\">b"
+                                    "<img src=\"file://%1\"></p>")
+                         .arg(pictures[0]));
+        QApplication::clipboard()->setMimeData(web);
+        TfrmEditorText w2;
+        w2.LoadText(*e);
+        log.clear();
+        w2.Editor()->paste();
+        QCOMPARE(w2.Rich().picturePaths(), QStringList {pictures[0]});
+        QCOMPARE(log.size(), 1);
+        SetMessageService(std::move(previous));
+    }
+
+    // Text without a colour of its own follows the page's current text colour.
+    void pageTextColour()
+    {
+        auto e = TXMLWebComponent::CreateDetached();
+        {
+            TfrmEditorText w;
+            w.SetDefaultTextColor(0x000000FF); // red page
+            w.LoadText(*e);
+            w.Editor()->insertPlainText(QStringLiteral("plain bold blue"));
+            select(w, 6, 10);
+            w.ActionBold->setChecked(true);
+            w.ApplyConversion(ConvBold);
+            select(w, 11, 15);
+            w.ChooseColor(0x00FF0000);
+            w.StoreText();
+        }
+        TfrmEditorText w;
+        w.SetDefaultTextColor(0x0000FF00); // the page is green now
+        w.LoadText(*e);
+        QTextCursor c(w.Rich().document());
+        auto colourAt = [&](int pos) {
+            c.setPosition(pos);
+            return w.Rich().styles().text(TRichText::styleNoOf(c.charFormat())).colour;
+        };
+        QCOMPARE(colourAt(2), 0x0000FF00u);
+        QCOMPARE(colourAt(8), 0x0000FF00u);
+        QCOMPARE(colourAt(13), 0x00FF0000u);
+        w.Rich().document()->setModified(true);
+        w.StoreText();
+        QVERIFY(e->ExportHtml().contains(QStringLiteral("<B>bold</B>")));
+        QVERIFY(!e->ExportHtml().contains(QStringLiteral("#FF0000")));
+        QVERIFY(e->ExportHtml().contains(QStringLiteral("#0000FF")));
     }
 
     void symbolDialog()

@@ -1,17 +1,20 @@
 // The rich text as the element stores it: the three forms, the lists, texts the component
 // cannot read, first-version import and text as a picture.
 #include "cwRichServices.h"
+#include "cwRichTable.h"
 #include "dwWebComponent.h"
 #include "dwWebPage.h"
 #include "dwWebSite.h"
 #include "gwFolders.h"
 #include "gwLinks.h"
+#include "gwServices.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextTable>
 
 namespace {
 
@@ -134,7 +137,7 @@ private slots:
         StoreText(t, *e, site);
         QCOMPARE(e->GetAttr("imgsource0"), site + QStringLiteral("/images/gone.png"));
         QVERIFY(e->HtmlCode().contains(ToFileUrl(site + QStringLiteral("/images/gone.png"))));
-        QCOMPARE(t.picturePaths(), QStringList{site + QStringLiteral("/images/gone.png")});
+        QCOMPARE(t.picturePaths(), QStringList {site + QStringLiteral("/images/gone.png")});
     }
 
     // A text the component cannot read (made by the Windows program): rebuilt from the
@@ -144,8 +147,7 @@ private slots:
     void foreignTextFallsBackToCachedHtml_data()
     {
         QTest::addColumn<QString>("stored");
-        QTest::newRow("foreign rvf")
-            << Base64Lines(QByteArray("-8\r\n<foreign rich text data>"));
+        QTest::newRow("foreign rvf") << Base64Lines(QByteArray("-8\r\n<foreign rich text data>"));
         QTest::newRow("empty rvf") << QString();
     }
     void foreignTextFallsBackToCachedHtml()
@@ -210,7 +212,8 @@ private slots:
                 TRichText again;
                 QVERIFY(LoadText(again, *e));
                 QVERIFY(!again.keepCaches());
-                QCOMPARE(again.document()->toPlainText().simplified(), words + QStringLiteral(" More."));
+                QCOMPARE(again.document()->toPlainText().simplified(),
+                         words + QStringLiteral(" More."));
             }
         }
         QVERIFY(texts >= 3);
@@ -320,6 +323,61 @@ private slots:
         QVERIFY(services.RenderTextPicture(*e, path));
         QCOMPARE(QImage(path).size(), QSize(120, 40));
         QCOMPARE(e->RichData(), QString()); // nothing stored changes
+    }
+
+    // The picture's file is the element's stored name reduced to one clean component in the
+    // work folder, whatever the project file says.
+    void textPictureNameStaysInWorkFolder_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("parent escape") << QStringLiteral("../../escaped");
+        QTest::newRow("absolute") << QStringLiteral("/tmp/elsewhere/abs");
+        QTest::newRow("backslashes") << QStringLiteral("..\\..\\win");
+    }
+    void textPictureNameStaysInWorkFolder()
+    {
+        QFETCH(QString, stored);
+        auto e = textElement(60, 20);
+        TRichText t;
+        typeText(t, QStringLiteral("name"));
+        StoreText(t, *e);
+        e->SetFileName(stored);
+        const QStringList before = QDir(WorkFolder()).entryList(QDir::Files | QDir::Hidden);
+        TRichTextServicesImpl services;
+        QVERIFY(services.RenderTextPicture(*e, QString()));
+        const QStringList after = QDir(WorkFolder()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(after.size(), before.size() + 1);
+        const QString made = QDir(WorkFolder()).filePath(TextPictureName(*e));
+        QVERIFY(QFile::exists(made));
+        QCOMPARE(QFileInfo(made).absolutePath(), QDir(WorkFolder()).absolutePath());
+        QVERIFY(!QFile::exists(QStringLiteral("/tmp/elsewhere/abs.gif")));
+    }
+
+    // A table element is drawn from its own stored document.
+    void tablePicture()
+    {
+        auto e = TXMLWebComponent::CreateDetached();
+        e->SetKind(ctTable);
+        e->SetWidth(200);
+        e->SetHeight(60);
+        TRichText t;
+        QTextCursor c(t.document());
+        QTextTable *table = InsertNewTable(c, 1, 2, 0);
+        TCellLook red = CellLookOf(table->cellAt(0, 1));
+        red.colour = 0x0000FF;
+        SetCellLook(table, table->cellAt(0, 1), red);
+        ApplyTableLook(table);
+        t.document()->setModified(true);
+        StoreText(t, *e);
+        const QString path = m_dir.filePath(QStringLiteral("table.gif"));
+        TRichTextServicesImpl services;
+        QVERIFY(services.RenderTextPicture(*e, path));
+        const QImage gif(path);
+        int reds = 0;
+        for (int x = 100; x < 200; ++x)
+            for (int y = 0; y < 30; ++y)
+                reds += QColor(gif.pixel(x, y)) == QColor(Qt::red);
+        QVERIFY2(reds > 300, qPrintable(QString::number(reds)));
     }
 
     void textPictureTransparentAndCut()

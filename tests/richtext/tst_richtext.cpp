@@ -10,7 +10,7 @@
 
 namespace {
 
-const TRichHtmlCallbacks kPlainCallbacks{
+const TRichHtmlCallbacks kPlainCallbacks {
     // Link data in these tests is "url|target|class|title".
     [](const QString &data) {
         QStringList p = data.split(QLatin1Char('|'));
@@ -30,7 +30,7 @@ const TRichHtmlCallbacks kPlainCallbacks{
 QString encodeTestLink(const QString &url, const QString &target, const QString &cls,
                        const QString &title)
 {
-    return QStringList{url, target, cls, title}.join(QLatin1Char('|'));
+    return QStringList {url, target, cls, title}.join(QLatin1Char('|'));
 }
 
 // Selects [from, to) of the document.
@@ -69,8 +69,9 @@ void buildRich(TRichText &t, const QString &picture)
     t.convertSelection(c, ConvColour, red);
     c = sel(t, 15, 19);
     t.convertSelection(c, ConvSetHyperlink, {});
-    t.setLinkData(c, encodeTestLink(QStringLiteral("http://a.b/c d"), QStringLiteral("_blank"),
-                                    QStringLiteral("nav"), QStringLiteral("Go \"there\"")));
+    t.setLinkData(c,
+                  encodeTestLink(QStringLiteral("http://a.b/c d"), QStringLiteral("_blank"),
+                                 QStringLiteral("nav"), QStringLiteral("Go \"there\"")));
     c = sel(t, 21, 21);
     t.setAlignment(c, AlignCenterValue);
     TConversionArgs big;
@@ -131,33 +132,52 @@ private slots:
         const QString e0 = QStringLiteral("<FONT style=\"font-size:13px\" color=\"#000000\" "
                                           "face=\"Arial\">");
         QTest::newRow("base style only")
-            << 0 << QStringLiteral("<div class=\"qrxd\">\r\n<div>a &lt;b&gt; &amp; &nbsp;c</div>\r\n"
-                                   "<div align=center>second</div>\r\n</div>\r\n")
-            << e0 + QStringLiteral("<div>a &lt;b&gt; &amp; &nbsp;c</div>\r\n"
-                                   "<div align=center>second</div>\r\n</FONT>");
+            << 0
+            << QStringLiteral("<div class=\"qrxd\">\r\n<div>a &lt;b&gt; &amp; &nbsp;c</div>\r\n"
+                              "<div align=center>second</div>\r\n</div>\r\n")
+            << e0
+                + QStringLiteral("<div>a &lt;b&gt; &amp; &nbsp;c</div>\r\n"
+                                 "<div align=center>second</div>\r\n</FONT>");
         QTest::newRow("bold red 14pt Arial")
             << 1
             << QStringLiteral("<div class=\"qrxd\">\r\n<div>x <font class=\"ws14\" "
                               "color=\"#FF0000\"><B>bold</B></font></div>\r\n</div>\r\n")
-            << e0 + QStringLiteral("<div>x <font style=\"font-size:19px\" color=\"#FF0000\">"
-                                   "<B>bold</B></font></div>\r\n</FONT>");
+            << e0
+                + QStringLiteral("<div>x <font style=\"font-size:19px\" color=\"#FF0000\">"
+                                 "<B>bold</B></font></div>\r\n</FONT>");
         QTest::newRow("hyperlink with title, target, class")
             << 2
             << QStringLiteral("<div class=\"qrxd\">\r\n<div><a href=\"http://x.y/\" title=\"T\" "
                               "target=\"_blank\" class=\"c1\">go</a></div>\r\n</div>\r\n")
-            << e0 + QStringLiteral("<div><a href=\"http://x.y/\" title=\"T\" target=\"_blank\" "
-                                   "class=\"c1\">go</a></div>\r\n</FONT>");
+            << e0
+                + QStringLiteral("<div><a href=\"http://x.y/\" title=\"T\" target=\"_blank\" "
+                                 "class=\"c1\">go</a></div>\r\n</FONT>");
         QTest::newRow("superscript, italic, face")
             << 3
             << QStringLiteral("<div class=\"qrxd\">\r\n<div>E=mc<sup>2</sup> <font "
                               "face=\"Courier New\"><I>it</I></font></div>\r\n</div>\r\n")
-            << e0 + QStringLiteral("<div>E=mc<sup>2</sup> <font face=\"Courier New\"><I>it</I>"
-                                   "</font></div>\r\n</FONT>");
+            << e0
+                + QStringLiteral("<div>E=mc<sup>2</sup> <font face=\"Courier New\"><I>it</I>"
+                                 "</font></div>\r\n</FONT>");
         QTest::newRow("line break and lists")
             << 4
             << QStringLiteral("<div class=\"qrxd\">\r\n<div>a<br>\r\nb</div>\r\n<ul>\r\n<li>p"
                               "</li>\r\n</ul>\r\n<ol start=5>\r\n<li>q</li>\r\n<li>r</li>\r\n"
                               "</ol>\r\n</div>\r\n")
+            << QString();
+        // A size outside the size list has no ws class in the page's style text.
+        QTest::newRow("13 pt, not in the size list")
+            << 5
+            << QStringLiteral("<div class=\"qrxd\">\r\n<div><font style=\"font-size:13pt\">"
+                              "odd</font></div>\r\n</div>\r\n")
+            << e0
+                + QStringLiteral("<div><font style=\"font-size:17px\">odd</font></div>\r\n"
+                                 "</FONT>");
+        QTest::newRow("quotes in a font name and a picture path")
+            << 6
+            << QStringLiteral("<div class=\"qrxd\">\r\n<div><font face=\"A&quot; onmouseover="
+                              "&quot;x\">f</font><img src=\"images:///p&quot;q.gif\" "
+                              "border=\"0\"></div>\r\n</div>\r\n")
             << QString();
     }
     void fragments()
@@ -189,9 +209,9 @@ private slots:
             typeText(t, QStringLiteral("go"));
             QTextCursor c = sel(t, 0, 2);
             t.convertSelection(c, ConvSetHyperlink, {});
-            t.setLinkData(c, encodeTestLink(QStringLiteral("http://x.y/"),
-                                            QStringLiteral("_blank"), QStringLiteral("c1"),
-                                            QStringLiteral("T")));
+            t.setLinkData(c,
+                          encodeTestLink(QStringLiteral("http://x.y/"), QStringLiteral("_blank"),
+                                         QStringLiteral("c1"), QStringLiteral("T")));
             break;
         }
         case 3: {
@@ -214,6 +234,24 @@ private slots:
             t.applyList(c, TListStyle::bulletLook(), false, 0, false);
             c = sel(t, 6, 9);
             t.applyList(c, TListStyle::numberedLook(), false, 5, true);
+            break;
+        }
+        case 5: {
+            typeText(t, QStringLiteral("odd"));
+            QTextCursor c = sel(t, 0, 3);
+            TConversionArgs a;
+            a.fontSize = 13;
+            t.convertSelection(c, ConvFontSize, a);
+            break;
+        }
+        case 6: {
+            typeText(t, QStringLiteral("f"));
+            QTextCursor c = sel(t, 0, 1);
+            TConversionArgs a;
+            a.fontName = QStringLiteral("A\" onmouseover=\"x");
+            t.convertSelection(c, ConvFontName, a);
+            c = sel(t, 1, 1);
+            t.insertPicture(c, QStringLiteral("p\"q.gif"));
             break;
         }
         }
@@ -240,7 +278,7 @@ private slots:
                  a.saveHtml(RichHtmlForm::Editing, kPlainCallbacks));
         QCOMPARE(b.backgroundColour(), 0x00EEDDCCu);
         QCOMPARE(b.document()->toPlainText(), a.document()->toPlainText());
-        QCOMPARE(b.picturePaths(), QStringList{m_picture});
+        QCOMPARE(b.picturePaths(), QStringList {m_picture});
     }
 
     void brokenStoredFormat_data()
@@ -270,9 +308,8 @@ private slots:
         TRichText a;
         buildRich(a, m_picture);
         TRichHtmlCallbacks editing = kPlainCallbacks;
-        editing.pictureLocation = [](const QString &p) {
-            return QStringLiteral("file:///") + p.mid(1);
-        };
+        editing.pictureLocation
+            = [](const QString &p) { return QStringLiteral("file:///") + p.mid(1); };
         const QString html = a.saveHtml(RichHtmlForm::Editing, editing);
         TRichText b;
         b.loadFromHtml(html, encodeTestLink);
@@ -383,7 +420,8 @@ private slots:
         QTest::newRow("small letter") << int(ListLowerAlpha) << 3 << QStringLiteral("c");
         QTest::newRow("roman") << int(ListUpperRoman) << 1994 << QStringLiteral("MCMXCIV");
         QTest::newRow("small roman") << int(ListLowerRoman) << 4 << QStringLiteral("iv");
-        QTest::newRow("roman out of range") << int(ListLowerRoman) << 5000 << QStringLiteral("5000");
+        QTest::newRow("roman out of range")
+            << int(ListLowerRoman) << 5000 << QStringLiteral("5000");
     }
     void markerTexts()
     {
