@@ -144,7 +144,7 @@ private slots:
     void insertEveryKind()
     {
         QVERIFY(m_window->action("actInsertRect")->isEnabled());
-        // Kinds that need an editor wait for it.
+        // Kinds whose editor registered themselves are offered too.
         QVERIFY(m_window->action("actInsertTable")->isEnabled());
         QVERIFY(m_window->action("actInsertNavBar")->isEnabled());
         QVERIFY(m_window->action("actInsertScript")->isEnabled());
