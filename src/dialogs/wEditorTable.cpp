@@ -277,11 +277,7 @@ void TfrmEditorTable::reject()
 {
     // Esc and the window's close button end here: a changed table is not dropped unasked.
     if (!m_closedByButton && m_rich.document()->isModified()) {
-        const int answer
-            = AskMessageBox(QStringLiteral("Save changes to %s? ")
-                                .replace(QStringLiteral("%s"), QStringLiteral("this table object")),
-                            {TMessageService::Yes, TMessageService::No, TMessageService::Cancel},
-                            TMessageService::Warning);
+        const int answer = AskSaveObjectChanges(QStringLiteral("this table object"));
         if (answer == TMessageService::Cancel)
             return;
         m_closedByButton = true;
@@ -517,21 +513,7 @@ void TfrmEditorTable::ReplacePicture(int position)
         = ChooseFile(this, QString(), kPictureFilter, current, TRememberedFolder::Image);
     if (chosen.isEmpty())
         return;
-    const QImage img(chosen);
-    if (img.isNull()) {
-        AskMessageBox(QStringLiteral("Cannot read picture from file ") + chosen,
-                      {TMessageService::Ok}, TMessageService::Error);
-        return;
-    }
-    QTextCursor c(m_rich.document());
-    c.setPosition(position);
-    c.setPosition(position + 1, QTextCursor::KeepAnchor);
-    QTextImageFormat f = c.charFormat().toImageFormat();
-    m_rich.document()->addResource(QTextDocument::ImageResource, QUrl(chosen), img);
-    f.setName(chosen);
-    f.setWidth(img.width());
-    f.setHeight(img.height());
-    c.setCharFormat(f);
+    rvEditor->replacePicture(position, chosen);
 }
 
 QTextCursor TfrmEditorTable::linkTarget()

@@ -437,11 +437,7 @@ void TfrmEditorText::showEvent(QShowEvent *event)
 void TfrmEditorText::reject()
 {
     if (!m_closedByButton && m_rich.document()->isModified()) {
-        const int answer
-            = AskMessageBox(QStringLiteral("Save changes to %s? ")
-                                .replace(QStringLiteral("%s"), QStringLiteral("this text object")),
-                            {TMessageService::Yes, TMessageService::No, TMessageService::Cancel},
-                            TMessageService::Warning);
+        const int answer = AskSaveObjectChanges(QStringLiteral("this text object"));
         if (answer == TMessageService::Cancel)
             return;
         m_closedByButton = true;

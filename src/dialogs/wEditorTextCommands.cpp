@@ -16,10 +16,10 @@ void TfrmEditorText::ApplyConversion(int code)
     if (m_updating)
         return;
     TConversionArgs args;
-    args.checked = code == ConvBold        ? ActionBold->isChecked()
-                   : code == ConvItalic    ? ActionItalic->isChecked()
-                   : code == ConvUnderline ? ActionUnderLine->isChecked()
-                                           : false;
+    args.checked = code == ConvBold ? ActionBold->isChecked()
+        : code == ConvItalic        ? ActionItalic->isChecked()
+        : code == ConvUnderline     ? ActionUnderLine->isChecked()
+                                    : false;
     args.fontName = m_chosenFont;
     args.fontSize = m_chosenSize;
     args.colour = m_fontColour;
@@ -71,7 +71,7 @@ void TfrmEditorText::SetHyperlink()
     QTextCursor probe = rvEditor->textCursor();
     const QString oldData = TRichText::linkDataAt(probe);
     QTextCursor c = selectRunAtCaretIfEmpty();
-    TLinkInfo info = oldData.isEmpty() ? TLinkInfo{} : DecodeLinkInfo(oldData);
+    TLinkInfo info = oldData.isEmpty() ? TLinkInfo {} : DecodeLinkInfo(oldData);
     if (!m_hyperlinkDialog || !m_hyperlinkDialog->Execute(this, info))
         return;
     const QString data = EncodeLinkInfo(info);
@@ -129,8 +129,8 @@ void TfrmEditorText::BulletsAndNumbering()
     TfrmEditorListStyle dialog(this);
     const QTextList *list = rvEditor->textCursor().block().textList();
     if (list) {
-        TListChoice current =
-            TListChoice::fromLook(m_rich.listStyle(TRichText::listStyleNoOf(list)));
+        TListChoice current
+            = TListChoice::fromLook(m_rich.listStyle(TRichText::listStyleNoOf(list)));
         current.startNumber = TRichText::listStartOf(list);
         dialog.SetChoice(current);
     }
@@ -171,21 +171,7 @@ void TfrmEditorText::ReplacePicture(int position)
     const QString chosen = pickPictureFile ? pickPictureFile(current) : QString();
     if (chosen.isEmpty())
         return;
-    const QImage img(chosen);
-    if (img.isNull()) {
-        AskMessageBox(QStringLiteral("Cannot read picture from file ") + chosen,
-                      {TMessageService::Ok}, TMessageService::Error);
-        return;
-    }
-    QTextCursor c(m_rich.document());
-    c.setPosition(position);
-    c.setPosition(position + 1, QTextCursor::KeepAnchor);
-    QTextImageFormat f = c.charFormat().toImageFormat();
-    m_rich.document()->addResource(QTextDocument::ImageResource, QUrl(chosen), img);
-    f.setName(chosen);
-    f.setWidth(img.width());
-    f.setHeight(img.height());
-    c.setCharFormat(f); // the hyperlink data stays with the format
+    rvEditor->replacePicture(position, chosen);
 }
 
 void TfrmEditorText::ChooseFont(const QString &typed)
@@ -228,8 +214,9 @@ void TfrmEditorText::ChooseBackground(std::uint32_t colour)
     m_rich.setBackgroundColour(colour);
     updateColourIcon(bEditorBgColor, colour);
     QPalette pal = rvEditor->palette();
-    pal.setColor(QPalette::Base, colour == kRichNoColour ? palette().color(QPalette::Base)
-                                                         : ColourToQColor(colour));
+    pal.setColor(QPalette::Base,
+                 colour == kRichNoColour ? palette().color(QPalette::Base)
+                                         : ColourToQColor(colour));
     rvEditor->setPalette(pal);
     focusEditor();
 }
@@ -257,10 +244,10 @@ void TfrmEditorText::caretMoved()
     const int paraNo = b.blockFormat().intProperty(PropParaStyleNo);
     const int align = m_rich.styles().paraStyles.value(paraNo).alignment;
     m_updating = true;
-    (align == AlignCenterValue  ? ActionMiddleAlign
-     : align == AlignRightValue ? ActionRightAlign
-     : align == AlignJustifyValue ? ActionJustify
-                                  : ActionLeftAlign)
+    (align == AlignCenterValue        ? ActionMiddleAlign
+         : align == AlignRightValue   ? ActionRightAlign
+         : align == AlignJustifyValue ? ActionJustify
+                                      : ActionLeftAlign)
         ->setChecked(true);
     const QTextList *list = b.textList();
     const TListStyle look = m_rich.listStyle(TRichText::listStyleNoOf(list));

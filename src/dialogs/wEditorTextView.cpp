@@ -165,3 +165,31 @@ void TRichTextEdit::mouseDoubleClickEvent(QMouseEvent *event)
     }
     QTextEdit::mouseDoubleClickEvent(event);
 }
+
+int AskSaveObjectChanges(const QString &object)
+{
+    return AskMessageBox(
+        QStringLiteral("Save changes to %s? ").replace(QStringLiteral("%s"), object),
+        {TMessageService::Yes, TMessageService::No, TMessageService::Cancel},
+        TMessageService::Warning);
+}
+
+bool TRichTextEdit::replacePicture(int position, const QString &file)
+{
+    const QImage img(file);
+    if (img.isNull()) {
+        AskMessageBox(QStringLiteral("Cannot read picture from file ") + file,
+                      {TMessageService::Ok}, TMessageService::Error);
+        return false;
+    }
+    QTextCursor c(document());
+    c.setPosition(position);
+    c.setPosition(position + 1, QTextCursor::KeepAnchor);
+    QTextImageFormat f = c.charFormat().toImageFormat();
+    document()->addResource(QTextDocument::ImageResource, QUrl(file), img);
+    f.setName(file);
+    f.setWidth(img.width());
+    f.setHeight(img.height());
+    c.setCharFormat(f); // the hyperlink data stays with the format
+    return true;
+}
