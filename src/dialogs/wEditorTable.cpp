@@ -541,16 +541,7 @@ void TfrmEditorTable::SetHyperlink()
     TLinkInfo info = oldData.isEmpty() ? TLinkInfo {} : DecodeLinkInfo(oldData);
     if (!m_hyperlinkDialog->Execute(this, info))
         return;
-    TConversionArgs args;
-    args.linkColour = m_linkColour;
-    c.beginEditBlock();
-    if (!oldData.isEmpty() && info.url.isEmpty()) {
-        m_rich.convertSelection(c, ConvRemoveHyperlink, args);
-        m_rich.setLinkData(c, QString());
-    } else if (!info.url.isEmpty()) {
-        m_rich.convertSelection(c, ConvSetHyperlink, args);
-        m_rich.setLinkData(c, EncodeLinkInfo(info));
-    }
-    c.endEditBlock();
+    m_rich.applyHyperlink(c, !oldData.isEmpty(),
+                          info.url.isEmpty() ? QString() : EncodeLinkInfo(info), m_linkColour);
     UpdateActions();
 }

@@ -74,18 +74,8 @@ void TfrmEditorText::SetHyperlink()
     TLinkInfo info = oldData.isEmpty() ? TLinkInfo {} : DecodeLinkInfo(oldData);
     if (!m_hyperlinkDialog || !m_hyperlinkDialog->Execute(this, info))
         return;
-    const QString data = EncodeLinkInfo(info);
-    TConversionArgs args;
-    args.linkColour = m_linkColour;
-    c.beginEditBlock();
-    if (!oldData.isEmpty() && info.url.isEmpty()) {
-        m_rich.convertSelection(c, ConvRemoveHyperlink, args);
-        m_rich.setLinkData(c, QString());
-    } else if (!info.url.isEmpty()) {
-        m_rich.convertSelection(c, ConvSetHyperlink, args);
-        m_rich.setLinkData(c, data);
-    }
-    c.endEditBlock();
+    m_rich.applyHyperlink(c, !oldData.isEmpty(),
+                          info.url.isEmpty() ? QString() : EncodeLinkInfo(info), m_linkColour);
     selectionChanged();
     focusEditor();
 }

@@ -262,3 +262,19 @@ void TRichText::insertSymbol(QTextCursor &cursor, char32_t code, const QString &
     cursor.endEditBlock();
     cursor.setCharFormat(previous);
 }
+
+void TRichText::applyHyperlink(QTextCursor &cursor, bool hadLink, const QString &data,
+                               std::uint32_t linkColour)
+{
+    TConversionArgs args;
+    args.linkColour = linkColour;
+    cursor.beginEditBlock();
+    if (hadLink && data.isEmpty()) {
+        convertSelection(cursor, ConvRemoveHyperlink, args);
+        setLinkData(cursor, QString());
+    } else if (!data.isEmpty()) {
+        convertSelection(cursor, ConvSetHyperlink, args);
+        setLinkData(cursor, data);
+    }
+    cursor.endEditBlock();
+}

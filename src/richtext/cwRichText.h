@@ -114,6 +114,10 @@ public:
     // Hyperlink data of the runs the cursor selects (empty data removes it).
     void setLinkData(QTextCursor &cursor, const QString &data);
     static QString linkDataAt(const QTextCursor &cursor);
+    // The hyperlink command's result on the selection: a link with this data, or, when the
+    // data is empty and the selection had a link (hadLink), the link removed. One undo step.
+    void applyHyperlink(QTextCursor &cursor, bool hadLink, const QString &data,
+                        std::uint32_t linkColour);
     // Puts the selected paragraphs into a list of that look. continueAdjacent: join the list
     // of the same look found before (or after) the selection; startAt > 0 starts the
     // numbering there.
