@@ -47,7 +47,11 @@ QStringList TCssSheetEditor::RuleNames() const
 std::unique_ptr<TXMLWebCssObject> TCssSheetEditor::NewRule() const
 {
     auto rule = m_sheet.NewRule();
-    rule->SetName(QStringLiteral("style") + QString::number(m_sheet.RuleCount() + 1));
+    // After a removal the number may be taken: two rules of one name would be one class.
+    QString name = QStringLiteral("style") + QString::number(m_sheet.RuleCount() + 1);
+    while (m_sheet.RuleByName(name))
+        name = NextNumberedName(name);
+    rule->SetName(name);
     return rule;
 }
 

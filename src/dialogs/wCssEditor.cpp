@@ -99,7 +99,10 @@ TCssFontInfo TFrameCssEditor::Read() const
     info.color = m_color->colour();
     info.bgcolor = m_bgcolor->colour();
     if (m_fontShown) {
-        info.fontname = m_font->currentIndex() > 0 ? m_font->currentText() : QString();
+        // A font not installed here shows no entry and is kept as it was.
+        info.fontname = m_font->currentIndex() > 0 ? m_font->currentText()
+            : m_font->currentIndex() < 0           ? m_fontName
+                                                   : QString();
         info.size = m_size->value();
     } else {
         info.fontname = m_fontName;

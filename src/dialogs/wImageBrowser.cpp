@@ -154,7 +154,8 @@ TfrmBrowseImage::TfrmBrowseImage(const QString &root, const QString &dragFormat,
 
 void TfrmBrowseImage::fillTree(QTreeWidgetItem *parent, const QString &folder)
 {
-    QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList names
+        = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
     names.sort(Qt::CaseInsensitive);
     for (const QString &name : std::as_const(names)) {
         auto *item
@@ -205,7 +206,9 @@ void TfrmBrowseImage::tvFoldersChange(QTreeWidgetItem *item)
     QStringList parts;
     for (QTreeWidgetItem *i = item; i; i = i->parent())
         parts.prepend(i->text(0));
-    m_folder = m_root + QLatin1Char('/') + parts.join(QLatin1Char('/'));
+    // The kind of folder is judged by its place in the library, not by where the library is.
+    m_relative = parts.join(QLatin1Char('/'));
+    m_folder = m_root + QLatin1Char('/') + m_relative;
     lvImages->clear();
     const QSize size = ThumbnailSize();
     lvImages->setIconSize(size);
@@ -223,7 +226,7 @@ void TfrmBrowseImage::tvFoldersChange(QTreeWidgetItem *item)
 
 QSize TfrmBrowseImage::ThumbnailSize() const
 {
-    return LibraryThumbnailSize(m_folder);
+    return LibraryThumbnailSize(m_relative);
 }
 
 int TfrmBrowseImage::CurrentPicture() const
@@ -241,7 +244,7 @@ bool TfrmBrowseImage::InsertCurrent()
     const int i = CurrentPicture();
     if (i < 0 || i >= m_files.size() || !insert)
         return false;
-    return insert(m_files.at(i), IsBackgroundFolder(m_folder));
+    return insert(m_files.at(i), IsBackgroundFolder(m_relative));
 }
 
 QMimeData *TfrmBrowseImage::DragData() const
@@ -253,7 +256,7 @@ QMimeData *TfrmBrowseImage::DragData() const
     data->setUrls({QUrl::fromLocalFile(m_files.at(i))});
     QByteArray flags(3, '\0');
     flags[0] = 1;
-    flags[1] = IsBackgroundFolder(m_folder) ? 1 : 0;
+    flags[1] = IsBackgroundFolder(m_relative) ? 1 : 0;
     data->setData(m_dragFormat, flags);
     return data;
 }

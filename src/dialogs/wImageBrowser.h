@@ -60,6 +60,7 @@ private:
     QString m_root;
     QString m_dragFormat;
     QString m_folder;
+    QString m_relative; // m_folder below the library's root
     QStringList m_files;
     bool m_rolledUp = false;
     int m_heightBefore = 0;

@@ -203,11 +203,6 @@ int TClipboardCommands::pasteElements(bool fromContextMenu)
     return pasted;
 }
 
-QString TClipboardCommands::SavePastedPicture(const QImage &image, const QString &folder)
-{
-    return ::SavePastedPicture(image, folder);
-}
-
 int TClipboardCommands::pasteForeign(const TForeignClipboard &data)
 {
     TXMLWebPage *page = m_doc.page();
@@ -236,7 +231,7 @@ int TClipboardCommands::pasteForeign(const TForeignClipboard &data)
             ++pasted;
     }
     if (!data.image.isNull()) {
-        const QString path = SavePastedPicture(data.image, ImportFolder());
+        const QString path = ::SavePastedPicture(data.image, ImportFolder());
         if (!path.isEmpty()) {
             auto e = page->NewComponent(ctImage);
             e->SetWidth(data.image.width());

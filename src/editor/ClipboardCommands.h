@@ -73,10 +73,6 @@ public:
     // is no element this program can show.
     std::unique_ptr<TXMLWebComponent> prepare(pugi::xml_node node, bool samePage, bool toPoint);
 
-    // The picture saved as paste.jpg, paste1.jpg ... in folder, made under a name nobody
-    // else took meanwhile; empty when it could not be written.
-    static QString SavePastedPicture(const QImage &image, const QString &folder);
-
 private:
     int pasteElements(bool fromContextMenu);
     int pasteForeign(const TForeignClipboard &data);

@@ -219,14 +219,17 @@ TPageImport TPageCommands::importV1Page(const QString &file)
     TXMLWebSite *const s = site();
     if (!s)
         return result;
-    const QString base = QFileInfo(file).completeBaseName();
-    const QString folder = ImportFolder() + CleanFileName(base);
+    // The page's name is its file's name: one that a page may have, as the rename rules want.
+    const QString base = CleanFileName(QFileInfo(file).completeBaseName());
+    const QString folder = ImportFolder() + base;
     TXMLWebPage *target = nullptr;
     std::unique_ptr<TXMLWebPage> fresh;
     if (TXMLWebPage *same = s->PageByName(base); same && IsEmptyIndexPage(*same)) {
         target = same;
-        if (target == m_doc.page() && releasePage)
+        if (target == m_doc.page() && releasePage) {
             releasePage();
+            result.released = true;
+        }
     } else {
         QString name = base;
         for (int n = 2; s->PageByName(name); ++n)

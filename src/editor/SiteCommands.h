@@ -33,6 +33,7 @@ struct TPageImport
     int index = -1; // display position of the page that took it; -1 when it failed
     bool added = false; // a new page (false: the site's empty "index" page was filled)
     QStringList lostTexts; // ids of elements whose text could not be read
+    bool released = false; // the page shown was let go to be filled: show it again
 };
 
 // The page commands of the pages panel and the "&Page" menu on the open site. Pages are

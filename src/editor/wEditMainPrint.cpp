@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -26,26 +27,33 @@ namespace {
 void RunAndWait(TWebSurface &surface, const QString &script)
 {
     QEventLoop loop;
-    surface.evaluate(script, [&loop](const QVariant &) { loop.quit(); });
+    // The answer may come after the time-out, when the loop is gone.
+    surface.evaluate(script, [guard = QPointer<QEventLoop>(&loop)](const QVariant &) {
+        if (guard)
+            guard->quit();
+    });
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
 // The scroll extender keeps the view scrollable far below the page; moved to the top while
-// printing, it adds no empty pages.
-void PlaceExtender(TWebSurface &surface, int top)
+// printing, it adds no empty pages; afterwards it goes back to where the view put it.
+void RaiseExtender(TWebSurface &surface, bool raised)
 {
     RunAndWait(surface,
-               QStringLiteral("(function(){var e=document.getElementById('qmScrollExtender');"
-                              "if(e)e.style.top='%1px';return 0;})()")
-                   .arg(top));
+               raised
+                   ? QStringLiteral("(function(){var e=document.getElementById('qmScrollExtender');"
+                                    "if(e){e.dataset.top=e.style.top;e.style.top='1px';}"
+                                    "return 0;})()")
+                   : QStringLiteral("(function(){var e=document.getElementById('qmScrollExtender');"
+                                    "if(e&&e.dataset.top)e.style.top=e.dataset.top;return 0;})()"));
 }
 
 } // namespace
 
 bool TfrmEditMain::printView(QPrinter &target)
 {
-    PlaceExtender(*m_surface, 1);
+    RaiseExtender(*m_surface, true);
     // The engine prints asynchronously; the preview and the caller need the pages now.
     QEventLoop loop;
     bool ok = false;
@@ -60,7 +68,7 @@ bool TfrmEditMain::printView(QPrinter &target)
     guard.start(120000);
     loop.exec();
     disconnect(done);
-    PlaceExtender(*m_surface, 3000);
+    RaiseExtender(*m_surface, false);
     return ok;
 }
 

@@ -583,32 +583,20 @@ void TfrmSiteContents::importPages(const QStringList &files)
     }
     QStringList lost;
     int lastShown = -1;
-    bool released = false;
-    const auto release = m_pages.releasePage;
-    m_pages.releasePage = [&] {
-        released = true;
-        release();
-    };
     for (int k = 0; k < files.size(); ++k) {
-        released = false;
         const TPageImport r = m_pages.importV1Page(files.at(k));
         for (const QString &id : r.lostTexts)
             lost << QFileInfo(files.at(k)).fileName() + QStringLiteral(": ") + id;
         if (r.index >= 0)
             lastShown = r.index;
         // The page shown was let go to be filled (or to try): show it again.
-        if (released && doc.page())
+        if (r.released && doc.page())
             m_window.loadPageView();
-        else if (!batch && r.index >= 0) {
-            fillPagesTree();
-            selectPageNode(r.index, true);
-        }
         if (progress) {
             progress->setValue(k);
             QCoreApplication::processEvents();
         }
     }
-    m_pages.releasePage = release;
     progress.reset();
     fillPagesTree();
     if (batch && m_tvPages->root() && m_tvPages->root()->childCount() > 0)

@@ -103,7 +103,12 @@ static size_t readCallback(char *buffer, size_t size, size_t count, void *userp)
 
 static size_t writeCallback(char *data, size_t size, size_t count, void *userp)
 {
-    static_cast<QByteArray *>(userp)->append(data, qsizetype(size * count));
+    // A listing larger than this is no folder of ours: a short count makes curl stop.
+    constexpr qsizetype kMostListingBytes = qsizetype(64) << 20;
+    auto *buffer = static_cast<QByteArray *>(userp);
+    if (buffer->size() + qsizetype(size * count) > kMostListingBytes)
+        return 0;
+    buffer->append(data, qsizetype(size * count));
     return size * count;
 }
 

@@ -3,6 +3,8 @@
 #include "cwFtpSiteInfo.h"
 #include "gwFolders.h"
 
+#include "gwCommonFunc.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 TManifestEntry DigestFile(const QString &path, bool text)
 {
@@ -57,6 +60,11 @@ bool TPublishManifest::load(const QString &path)
         return false;
     const QJsonObject files = root.value(QStringLiteral("files")).toObject();
     for (auto it = files.begin(); it != files.end(); ++it) {
+        // Keys become remote paths to delete and folders to list: only relative paths of clean
+        // names, as the run writes them, are taken.
+        const QStringList parts = it.key().split(QLatin1Char('/'));
+        if (!std::all_of(parts.begin(), parts.end(), IsCleanFileName))
+            continue;
         const QJsonObject item = it.value().toObject();
         TManifestEntry entry;
         entry.size = qint64(item.value(QStringLiteral("size")).toDouble(-1));
@@ -87,7 +95,7 @@ bool TPublishManifest::save(TWriteMode mode, QString *error) const
         files.insert(it.key(), item);
     }
     const QJsonObject root {{QStringLiteral("files"), files}};
-    QDir().mkpath(QFileInfo(Path).absolutePath());
+    ForceDirectories(QFileInfo(Path).absolutePath());
     return WriteFileAtomic(Path, QJsonDocument(root).toJson(QJsonDocument::Compact), mode, error);
 }
 

@@ -343,7 +343,7 @@ QImage RenderTextEffects(const QString &text, const QFont &font, QRgb colour, co
 
     // 5. Colour the letters; the gradient and texture span the text box.
     // An outline with a colour of its own is drawn in that colour alone.
-    const bool ownOutline = fx.Outline && fx.OutlineColor != 0x1FFFFFFF;
+    const bool ownOutline = fx.Outline && fx.OutlineColor != kNoColor;
     TTextEffect plainFill = fx;
     plainFill.Gradual = plainFill.Texture = false;
     const QImage layer = colourLayer(mask.w - 2 * inset > 0 ? mask.w - 2 * inset : mask.w,

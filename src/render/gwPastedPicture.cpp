@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 QString SavePastedPicture(const QImage &image, const QString &folder)
 {
@@ -22,8 +23,11 @@ QString SavePastedPicture(const QImage &image, const QString &folder)
         // The name is taken by making the file exclusively (another copy of the program may
         // paste at the same time); the picture then replaces it atomically.
         QFile claim(path);
-        if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (!QFileInfo::exists(path))
+                return {}; // not a taken name: the folder cannot be written
             continue;
+        }
         claim.close();
         if (WriteFileAtomic(path, jpeg, wmDurable))
             return path;

@@ -33,6 +33,9 @@ bool TRichText::insertStored(QTextCursor &cursor, const QByteArray &data)
         return false;
     // The part's styles filed into this table (a hyperlink style's return style first).
     std::map<int, int> textMap;
+    // Return chains are followed a few steps deep at most: clipboard data from elsewhere may
+    // chain every style to the next.
+    int depth = 0;
     std::function<int(int)> mapText = [&](int no) {
         if (no < 0 || no >= part.m_styles.textStyles.size())
             return 0;
@@ -40,8 +43,11 @@ bool TRichText::insertStored(QTextCursor &cursor, const QByteArray &data)
             return it->second;
         textMap[no] = 0; // a return chain that loops ends here
         TTextStyle s = part.m_styles.textStyles[no];
-        if (s.returnTo >= 0)
-            s.returnTo = s.returnTo == no ? -1 : mapText(s.returnTo);
+        if (s.returnTo >= 0) {
+            ++depth;
+            s.returnTo = s.returnTo == no || depth > 64 ? -1 : mapText(s.returnTo);
+            --depth;
+        }
         const int mine
             = no < 3 && m_styles.textStyles.size() > no && m_styles.textStyles[no].sameAs(s)
             ? no

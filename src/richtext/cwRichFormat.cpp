@@ -7,10 +7,12 @@
 #include "cwRichText.h"
 
 #include <QDataStream>
+
 #include <QIODevice>
 #include <QTextBlock>
 #include <QTextList>
 #include <QTextTable>
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +21,9 @@ constexpr quint16 kVersion = 2;
 constexpr quint16 kOldestVersion = 1;
 // Tables are at most this many rows or columns; anything larger is a broken text.
 constexpr qint32 kMaxTableLines = 999;
+// Borders, padding and spacing (pixels), and table and cell widths.
+constexpr qint32 kMaxTableLine = 99;
+constexpr qint32 kMaxTableWidth = 9999;
 
 enum BlockRecord : quint8 { RecordParagraph = 0, RecordTable = 1 };
 enum RunRecord : quint8 { RunText = 0, RunPicture = 1 };
@@ -107,7 +112,15 @@ TTableLook readTableLook(QDataStream &in)
     qint32 bw, cbw, pad, sp, bsp, bs, cbs, w;
     quint32 c, bc, bl, cbc, cbl;
     in >> bw >> cbw >> pad >> sp >> bsp >> c >> bc >> bl >> cbc >> cbl >> bs >> cbs >> t.tag >> w;
-    t = {bw, cbw, pad, sp, bsp, c, bc, bl, cbc, cbl, bs, cbs, t.tag, w};
+    // Sizes within what the dialogs allow: they reach the layout and the element's size.
+    const auto line = [](qint32 v) { return std::clamp(v, 0, kMaxTableLine); };
+    t = {line(bw),  line(cbw),
+         line(pad), line(sp),
+         line(bsp), c,
+         bc,        bl,
+         cbc,       cbl,
+         bs,        cbs,
+         t.tag,     std::clamp(w, 0, kMaxTableWidth)};
     return t;
 }
 
@@ -123,7 +136,7 @@ TCellLook readCellLook(QDataStream &in)
     quint32 colour, border, light, b, l, d;
     qint32 valign, best;
     in >> colour >> border >> light >> valign >> best >> b >> l >> d;
-    return {colour, border, light, valign, best, b, l, d};
+    return {colour, border, light, valign, std::clamp(best, 0, kMaxTableWidth), b, l, d};
 }
 
 // Counts in the stream are checked against what is left of it, so that a broken text cannot
@@ -222,6 +235,9 @@ struct TItemReader
     const QList<std::pair<qint32, qint32>> &listDefs;
     QList<QTextList *> lists;
     quint16 version;
+    // Cells all tables may still make: at most one per byte of the stored text, so that spans
+    // and padding cannot make a few bytes build millions of cells.
+    qint64 cellBudget = 0;
 
     bool items(QTextCursor &c, qint32 count, int depth)
     {
@@ -253,6 +269,9 @@ struct TItemReader
         in >> rows >> cols >> spans;
         if (in.status() != QDataStream::Ok || rows < 1 || cols < 1 || rows > kMaxTableLines
             || cols > kMaxTableLines || !plausible(in, spans) || !plausible(in, rows * cols))
+            return false;
+        cellBudget -= qint64(rows) * cols;
+        if (cellBudget < 0)
             return false;
         c.movePosition(QTextCursor::EndOfBlock);
         QTextTable *table = c.insertTable(rows, cols);
@@ -435,7 +454,8 @@ bool TRichText::load(const QByteArray &data)
     const bool undo = m_doc->isUndoRedoEnabled();
     m_doc->setUndoRedoEnabled(false);
     QTextCursor c(m_doc.get());
-    TItemReader reader {*this, in, listDefs, QList<QTextList *>(listDefs.size(), nullptr), version};
+    TItemReader reader {*this,   in,         listDefs, QList<QTextList *>(listDefs.size(), nullptr),
+                        version, data.size()};
     const bool ok = reader.items(c, itemCount, 0);
     m_doc->setUndoRedoEnabled(undo);
     if (!ok || in.status() != QDataStream::Ok) {
