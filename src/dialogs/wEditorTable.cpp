@@ -214,7 +214,7 @@ void TfrmEditorTable::LoadTable(TXMLWebComponent &element)
 {
     m_element = &element;
     // Text without a colour of its own shows in the page's text colour, as it is published.
-    if (::LoadText(m_rich, element))
+    if (::LoadText(m_rich, element, m_siteFolder))
         m_rich.rebaseTextColour(m_defaultColour);
     else
         m_rich.setDefaultTextColour(m_defaultColour);

@@ -304,6 +304,44 @@ private slots:
         QCOMPARE(Attributes(*e), before);
     }
 
+    // A cell picture that is gone from its path opens from the site's picture folder (the
+    // project file's folder and the export SubDir) and OK stores the path found.
+    void missingCellPictureFromSiteFolder()
+    {
+        const QString siteFolder = m_dir.filePath("site");
+        QVERIFY(QDir().mkpath(siteFolder + "/images"));
+        const QString found = siteFolder + "/images/moved.png";
+        QVERIFY(QFile::copy(m_picture, found));
+        const QString gone = m_dir.filePath("gone/moved.png");
+        auto e = m_page->NewComponent(ctTable);
+        {
+            TRichText t;
+            QTextCursor c(t.document());
+            c = InsertNewTable(c, 2, 2, 0)->cellAt(0, 1).firstCursorPosition();
+            t.insertPicture(c, gone);
+            t.document()->setModified(true);
+            StoreText(t, *e);
+        }
+        QStringList shown;
+        SetTableDialogAnswer([&shown](QDialog &d) {
+            auto *editor = qobject_cast<TfrmEditorTable *>(&d);
+            if (!editor)
+                return false;
+            shown = editor->Rich().picturePaths();
+            // The picture is there to be drawn, and opening it is no edit.
+            const QImage drawn = editor->Rich()
+                                     .document()
+                                     ->resource(QTextDocument::ImageResource, QUrl(shown.value(0)))
+                                     .value<QImage>();
+            return !drawn.isNull() && !editor->Rich().document()->isModified();
+        });
+        TEditorContext context {&m_site, m_page, nullptr, siteFolder + "/site.wss"};
+        QVERIFY(ElementEditors().Find(ctTable)->edit(context, *e));
+        QCOMPARE(shown, QStringList {found});
+        QCOMPARE(e->GetAttr("imgsource0"), found);
+        QVERIFY(e->HtmlCode().contains(ToFileUrl(found)));
+    }
+
     // The properties dialog: border choices and the cells tab reach the table in one step.
     void tableProperties()
     {
