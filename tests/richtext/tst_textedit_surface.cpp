@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -241,8 +242,9 @@ private slots:
     }
 
     // Text without a colour of its own follows the page's text colour on the surface, in
-    // texts stored now and in texts cached by older versions; a run with its own colour keeps
-    // it. Page Properties changes the colour, undo brings the old one back.
+    // texts edited in this session (t1), stored before (t2) and cached by older versions (t3);
+    // a run with its own colour keeps it. Page Properties changes the colour, undo brings the
+    // old one back.
     void pageTextColourReachesTexts()
     {
         auto colourOf = [this](const QString &id, const QString &word) {
@@ -259,6 +261,7 @@ private slots:
         };
         const QString pageColour = QStringLiteral("rgb(18, 52, 86)"); // #123456
         const QString red = QStringLiteral("rgb(255, 0, 0)");
+        QCOMPARE(colourOf("t1", "Hello"), pageColour);
         QCOMPARE(colourOf("t2", "plain"), pageColour);
         QCOMPARE(colourOf("t2", "mine"), red);
         QCOMPARE(colourOf("t3", "older"), pageColour);
@@ -277,12 +280,14 @@ private slots:
         QCOMPARE(page()->GetAttr("textcolor"), QStringLiteral("#008000"));
         QCOMPARE(lastCaption(), QStringLiteral("Edit Body Property"));
         const QString green = QStringLiteral("rgb(0, 128, 0)");
+        QCOMPARE(colourOf("t1", "Hello"), green);
         QCOMPARE(colourOf("t2", "plain"), green);
         QCOMPARE(colourOf("t2", "mine"), red);
         QCOMPARE(colourOf("t3", "older"), green);
 
         m_window->action(QStringLiteral("actUndo"))->trigger();
         QCOMPARE(page()->GetAttr("textcolor"), QStringLiteral("#123456"));
+        QCOMPARE(colourOf("t1", "Hello"), pageColour);
         QCOMPARE(colourOf("t2", "plain"), pageColour);
         QCOMPARE(colourOf("t2", "mine"), red);
         QCOMPARE(colourOf("t3", "older"), pageColour);
