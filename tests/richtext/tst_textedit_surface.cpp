@@ -1,6 +1,8 @@
 // A text element edited from the real editing surface: a double click opens the registered
 // text editor window, and what is typed there lands in the element, the history and the view;
 // reopened, the text is there to be edited again, then written as HTML and as a picture.
+// Texts follow the page's text colour on the surface, and a table made with its editor stands
+// on the page through undo and redo.
 #include "../editor/SurfaceProbe.h"
 #include "WebSurface.h"
 #include "cwHistoryManager.h"
@@ -17,8 +19,8 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QSpinBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
