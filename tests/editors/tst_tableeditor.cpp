@@ -14,12 +14,14 @@
 #include "wEditorTextView.h"
 #include "wTableDialogs.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTextTable>
 #include <QtTest>
@@ -379,6 +381,51 @@ private slots:
             }
         editor.Rich().document()->undo();
         QCOMPARE(TableLookOf(table).cellPadding, 1);
+    }
+
+    // A column border dragged with the mouse: the pointer shows it can be moved, the column
+    // takes the width it is dropped at, the editor can undo it, and OK writes the width.
+    void dragColumnBorder()
+    {
+        TfrmEditorTable editor;
+        auto e = m_page->NewComponent(ctTable);
+        editor.LoadTable(*e);
+        QTextCursor c(editor.Rich().document());
+        InsertNewTable(c, 2, 3, 300);
+        editor.Rich().document()->setModified(false);
+        editor.resize(700, 400);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QTextTable *table = tableOf(editor);
+        QTextDocument *doc = editor.Rich().document();
+        const QRectF box = doc->documentLayout()->frameBoundingRect(table);
+        TColumnBorder border;
+        for (qreal x = box.left(); x < box.right() && border.column != 0; x += 1)
+            border = ColumnBorderAt(*doc, QPointF(x, box.center().y()));
+        QCOMPARE(border.column, 0);
+        QWidget *viewport = editor.Editor()->viewport();
+        const QPoint offset(editor.Editor()->horizontalScrollBar()->value(),
+                            editor.Editor()->verticalScrollBar()->value());
+        const QPoint at = QPointF(border.x, box.center().y()).toPoint() - offset;
+        QTest::mouseMove(viewport, at);
+        QCOMPARE(viewport->cursor().shape(), Qt::SplitHCursor);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseMove(viewport, at + QPoint(30, 0));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at + QPoint(50, 0));
+        QCOMPARE(CellLookOf(table->cellAt(1, 0)).bestWidth, border.width + 50);
+        QCOMPARE(CellLookOf(table->cellAt(1, 1)).bestWidth, 100);
+        QVERIFY(doc->isModified());
+        QVERIFY(!editor.Editor()->textCursor().hasSelection());
+        QVERIFY(editor.actUndo->isEnabled());
+        editor.actUndo->trigger();
+        QCOMPARE(CellLookOf(table->cellAt(1, 0)).bestWidth, 100);
+        editor.actRedo->trigger();
+        editor.StoreTable();
+        QVERIFY2(e->ExportHtml().contains(QStringLiteral("<td width=%1>").arg(border.width + 50)),
+                 qPrintable(e->ExportHtml()));
+        // Away from the borders the pointer is the text cursor again.
+        QTest::mouseMove(viewport, at + QPoint(30, 0));
+        QCOMPARE(viewport->cursor().shape(), Qt::IBeamCursor);
     }
 
     // Esc with unsaved changes asks first; Cancel keeps the window, No closes it.
