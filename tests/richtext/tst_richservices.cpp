@@ -291,7 +291,9 @@ private slots:
 
     void importFirstVersionText_data()
     {
-        QTest::addColumn<int>("source"); // 0 our format, 1 foreign + html, 2 foreign only, 3 none
+        // 0 our format, 1 foreign + html, 2 foreign only, 3 none, 4 none + written text,
+        // 5 foreign + html in the page colour of its day
+        QTest::addColumn<int>("source");
         QTest::addColumn<bool>("result");
         QTest::addColumn<QString>("plain");
         QTest::newRow("readable") << 0 << true << QStringLiteral("first version");
@@ -299,6 +301,9 @@ private slots:
         QTest::newRow("foreign, nothing else") << 2 << false << QString();
         QTest::newRow("empty") << 3 << true << QString();
         QTest::newRow("empty, written page text kept") << 4 << true << QString();
+        // The cached HTML stays, but leaves the text colour to the page.
+        QTest::newRow("foreign with cached html naming a colour")
+            << 5 << true << QStringLiteral("cached words");
     }
     void importFirstVersionText()
     {
@@ -312,11 +317,15 @@ private slots:
             typeText(old, QStringLiteral("first version"));
             old.styles().textStyles[0].fontName = QStringLiteral("Times New Roman");
             data = old.save();
-        } else if (source == 1 || source == 2) {
+        } else if (source == 1 || source == 2 || source == 5) {
             data = QByteArray("foreign data");
         }
         if (source == 1)
             e->SetAttr("html", QStringLiteral("<div>cached words</div>"));
+        if (source == 5)
+            e->SetAttr("html",
+                       QStringLiteral("<FONT color=\"#336699\" face=\"Arial\">"
+                                      "<div>cached words</div></FONT>"));
         if (source == 4)
             e->SetExportHtml(QStringLiteral("<div class=\"qrxd\">written</div>"));
         TRichTextServicesImpl services;
@@ -331,6 +340,9 @@ private slots:
         }
         if (source == 1)
             QCOMPARE(e->HtmlCode(), QStringLiteral("<div>cached words</div>"));
+        if (source == 5)
+            QCOMPARE(e->HtmlCode(),
+                     QStringLiteral("<FONT face=\"Arial\"><div>cached words</div></FONT>"));
         if (source == 2)
             QCOMPARE(FromBase64Lines(e->RichData()), data);
         if (source == 4)
