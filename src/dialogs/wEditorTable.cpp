@@ -6,6 +6,7 @@
 #include "gwMessages.h"
 #include "wDialogKit.h"
 #include "wEditorTextView.h"
+#include "wTableColumnDrag.h"
 #include "wTableDialogs.h"
 
 #include <QAction>
@@ -76,6 +77,8 @@ TfrmEditorTable::TfrmEditorTable(QWidget *parent)
         m_closedByButton = true;
         QDialog::reject();
     });
+    // Column widths are set by dragging a column border (owned by the editing component).
+    new TTableColumnDrag(rvEditor, [this] { UpdateActions(); });
     connect(rvEditor, &QTextEdit::cursorPositionChanged, this, &TfrmEditorTable::UpdateActions);
     connect(rvEditor, &QTextEdit::selectionChanged, this, &TfrmEditorTable::UpdateActions);
     connect(rvEditor, &TRichTextEdit::pictureDoubleClicked, this, &TfrmEditorTable::ReplacePicture);
@@ -214,7 +217,7 @@ void TfrmEditorTable::LoadTable(TXMLWebComponent &element)
 {
     m_element = &element;
     // Text without a colour of its own shows in the page's text colour, as it is published.
-    if (::LoadText(m_rich, element))
+    if (::LoadText(m_rich, element, m_siteFolder))
         m_rich.rebaseTextColour(m_defaultColour);
     else
         m_rich.setDefaultTextColour(m_defaultColour);

@@ -368,7 +368,7 @@ void TfrmEditorText::LoadText(TXMLWebComponent &element)
     const TUserFont font = ReadUserFont();
     m_userFont = font.name;
     m_userSize = font.size;
-    const bool hasText = ::LoadText(m_rich, element);
+    const bool hasText = ::LoadText(m_rich, element, m_siteFolder);
     if (!hasText) {
         // A new text starts in the user's font and size.
         m_rich.setDefaultTextColour(m_defaultColour);

@@ -1,6 +1,7 @@
 #include "dwWebSite.h"
 
 #include "cwHistoryManager.h"
+#include "dwTextCaches.h"
 #include "dwWebPageResources.h"
 #include "gwCommonFunc.h"
 #include "gwErrors.h"
@@ -122,6 +123,10 @@ int TXMLWebSite::LoadFromFile(const QString &path)
         ReadPages();
         const QString folder = QFileInfo(path).absolutePath() + u'/';
         for (const auto &page : m_pages) {
+            // Once per load rather than per show: older texts' cached HTML leaves the text
+            // colour to the page from here on.
+            for (int i = 0; i < page->ComponentCount(); ++i)
+                DropCachedBaseColour(*page->Components(i));
             page->UnpackResources(folder);
             page->History().MarkSaved();
         }

@@ -315,9 +315,12 @@ QString TRichText::saveHtml(RichHtmlForm form, const TRichHtmlCallbacks &cb) con
     if (form == RichHtmlForm::Export) {
         out += QStringLiteral("<div class=\"qrxd\">") + kCrLf;
     } else {
-        out += QStringLiteral("<FONT style=\"font-size:%1px\" color=%2 face=\"%3\">")
+        // No colour on the wrapper: text in the base colour takes the page's text colour in
+        // the editing view, as it does on the written page, whatever the page's colour was
+        // when the text was stored.
+        out += QStringLiteral("<FONT style=\"font-size:%1px\" face=\"%2\">")
                    .arg(PointsToPixels(base.size))
-                   .arg(htmlColour(base.colour), attributeEscaped(base.fontName));
+                   .arg(attributeEscaped(base.fontName));
         if (base.vshift < 0)
             out += QStringLiteral("<SUB>");
         else if (base.vshift > 0)

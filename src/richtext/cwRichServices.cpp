@@ -2,6 +2,7 @@
 
 #include "cwRichPicture.h"
 #include "dwNumberedAttrs.h"
+#include "dwTextCaches.h"
 #include "dwWebComponent.h"
 #include "gwCommonFunc.h"
 #include "gwConfig.h"
@@ -99,7 +100,7 @@ QString EncodeAnchorLink(const QString &url, const QString &target, const QStrin
     return EncodeLinkInfo(url, target, cssClass, title);
 }
 
-bool LoadText(TRichText &text, TXMLWebComponent &element)
+bool LoadText(TRichText &text, TXMLWebComponent &element, const QString &siteFolder)
 {
     text.clear();
     const QString source = richSource(element);
@@ -119,6 +120,14 @@ bool LoadText(TRichText &text, TXMLWebComponent &element)
         }
     }
     text.setBackgroundColour(editorBackground(element));
+    if (hasText) {
+        // Found files replace the missing ones in the document only: the element changes
+        // when the text is stored.
+        const bool undo = text.document()->isUndoRedoEnabled();
+        text.document()->setUndoRedoEnabled(false);
+        relocateMissingPictures(text, siteFolder);
+        text.document()->setUndoRedoEnabled(undo);
+    }
     text.loadPictures();
     text.document()->setModified(false);
     return hasText;
@@ -202,8 +211,10 @@ bool TRichTextServicesImpl::ImportV1Text(TXMLWebComponent &element, const QByteA
         const QString exported = element.ExportHtml();
         text.document()->setModified(true);
         StoreText(text, element);
-        if (!html.isEmpty())
+        if (!html.isEmpty()) {
             element.SetHtmlCode(html);
+            DropCachedBaseColour(element);
+        }
         if (!exported.trimmed().isEmpty())
             element.SetExportHtml(exported);
         return true;
@@ -231,6 +242,13 @@ bool TRichTextServicesImpl::RenderTextPicture(TXMLWebComponent &element, const Q
     TRichText text;
     if (!LoadText(text, element) || text.isEmpty())
         return false;
+    // Text without a colour of its own is drawn in the page's current text colour (black, the
+    // window text colour, when the page names none), as the written page shows it.
+    if (const pugi::xml_node body = element.Node().parent(); body.type() == pugi::node_element) {
+        const std::uint32_t page
+            = HtmlToColor(QString::fromUtf8(body.attribute("textcolor").value()));
+        text.rebaseTextColour(page == kRichNoColour ? 0 : page);
+    }
     QString target = path;
     if (target.isEmpty()) {
         if (element.FileName().isEmpty())

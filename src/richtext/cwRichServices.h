@@ -26,8 +26,9 @@ inline const QString kNewTextPlaceholder = QStringLiteral("Double click to edit 
 // Loads the element's text into text. A stored document that is missing or cannot be read is
 // rebuilt from the element's cached editing HTML and text.keepCaches() is set. Returns false
 // when the element has neither, or only kNewTextPlaceholder (an empty text: the caller
-// offers the user font).
-bool LoadText(TRichText &text, TXMLWebComponent &element);
+// offers the user font). A picture (or picture bullet) missing at its path is taken from the
+// export picture folder under siteFolder (the folder of the project file) when it is there.
+bool LoadText(TRichText &text, TXMLWebComponent &element, const QString &siteFolder = {});
 
 // Stores text into element in its three forms with the picture and download lists and
 // editorbgcolor. siteFolder (the folder of the project file, may be empty) is where pictures

@@ -2,6 +2,7 @@
 
 #include "cwRichStyles.h"
 
+#include <QPointF>
 #include <QSize>
 #include <QString>
 #include <QTextCursor>
@@ -100,6 +101,23 @@ bool MergeTableCells(QTextCursor &cursor);
 // cell's own format (spans, colours, alignment) in that place: there the text properties are
 // merged in and the cell's values stay.
 void SetBlockCharFormat(QTextCursor &cursor, const QTextCharFormat &format);
+
+// A column border of a laid-out table, for resizing columns with the mouse: the border on
+// the right of column, at x (document coordinates), and the column's width as laid out
+// (cell padding and border included, as a cell's best width counts it).
+struct TColumnBorder
+{
+    QTextTable *table = nullptr;
+    int column = -1;
+    qreal x = 0;
+    int width = 0;
+};
+// The column border within tolerance pixels of pos (document coordinates) in the tables of
+// document (laid out); table null when there is none.
+TColumnBorder ColumnBorderAt(QTextDocument &document, QPointF pos, qreal tolerance = 3);
+// Gives every cell that spans only that column the best width (pixels, at least 8) as one
+// undo step, and lays the table out again.
+bool SetTableColumnWidth(QTextTable *table, int column, int width);
 
 // The laid-out size of the first table of the document at its natural width.
 QSize TableExtent(const QTextDocument &document);

@@ -14,12 +14,14 @@
 #include "wEditorTextView.h"
 #include "wTableDialogs.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTextTable>
 #include <QtTest>
@@ -304,6 +306,44 @@ private slots:
         QCOMPARE(Attributes(*e), before);
     }
 
+    // A cell picture that is gone from its path opens from the site's picture folder (the
+    // project file's folder and the export SubDir) and OK stores the path found.
+    void missingCellPictureFromSiteFolder()
+    {
+        const QString siteFolder = m_dir.filePath("site");
+        QVERIFY(QDir().mkpath(siteFolder + "/images"));
+        const QString found = siteFolder + "/images/moved.png";
+        QVERIFY(QFile::copy(m_picture, found));
+        const QString gone = m_dir.filePath("gone/moved.png");
+        auto e = m_page->NewComponent(ctTable);
+        {
+            TRichText t;
+            QTextCursor c(t.document());
+            c = InsertNewTable(c, 2, 2, 0)->cellAt(0, 1).firstCursorPosition();
+            t.insertPicture(c, gone);
+            t.document()->setModified(true);
+            StoreText(t, *e);
+        }
+        QStringList shown;
+        SetTableDialogAnswer([&shown](QDialog &d) {
+            auto *editor = qobject_cast<TfrmEditorTable *>(&d);
+            if (!editor)
+                return false;
+            shown = editor->Rich().picturePaths();
+            // The picture is there to be drawn, and opening it is no edit.
+            const QImage drawn = editor->Rich()
+                                     .document()
+                                     ->resource(QTextDocument::ImageResource, QUrl(shown.value(0)))
+                                     .value<QImage>();
+            return !drawn.isNull() && !editor->Rich().document()->isModified();
+        });
+        TEditorContext context {&m_site, m_page, nullptr, siteFolder + "/site.wss"};
+        QVERIFY(ElementEditors().Find(ctTable)->edit(context, *e));
+        QCOMPARE(shown, QStringList {found});
+        QCOMPARE(e->GetAttr("imgsource0"), found);
+        QVERIFY(e->HtmlCode().contains(ToFileUrl(found)));
+    }
+
     // The properties dialog: border choices and the cells tab reach the table in one step.
     void tableProperties()
     {
@@ -341,6 +381,51 @@ private slots:
             }
         editor.Rich().document()->undo();
         QCOMPARE(TableLookOf(table).cellPadding, 1);
+    }
+
+    // A column border dragged with the mouse: the pointer shows it can be moved, the column
+    // takes the width it is dropped at, the editor can undo it, and OK writes the width.
+    void dragColumnBorder()
+    {
+        TfrmEditorTable editor;
+        auto e = m_page->NewComponent(ctTable);
+        editor.LoadTable(*e);
+        QTextCursor c(editor.Rich().document());
+        InsertNewTable(c, 2, 3, 300);
+        editor.Rich().document()->setModified(false);
+        editor.resize(700, 400);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QTextTable *table = tableOf(editor);
+        QTextDocument *doc = editor.Rich().document();
+        const QRectF box = doc->documentLayout()->frameBoundingRect(table);
+        TColumnBorder border;
+        for (qreal x = box.left(); x < box.right() && border.column != 0; x += 1)
+            border = ColumnBorderAt(*doc, QPointF(x, box.center().y()));
+        QCOMPARE(border.column, 0);
+        QWidget *viewport = editor.Editor()->viewport();
+        const QPoint offset(editor.Editor()->horizontalScrollBar()->value(),
+                            editor.Editor()->verticalScrollBar()->value());
+        const QPoint at = QPointF(border.x, box.center().y()).toPoint() - offset;
+        QTest::mouseMove(viewport, at);
+        QCOMPARE(viewport->cursor().shape(), Qt::SplitHCursor);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseMove(viewport, at + QPoint(30, 0));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at + QPoint(50, 0));
+        QCOMPARE(CellLookOf(table->cellAt(1, 0)).bestWidth, border.width + 50);
+        QCOMPARE(CellLookOf(table->cellAt(1, 1)).bestWidth, 100);
+        QVERIFY(doc->isModified());
+        QVERIFY(!editor.Editor()->textCursor().hasSelection());
+        QVERIFY(editor.actUndo->isEnabled());
+        editor.actUndo->trigger();
+        QCOMPARE(CellLookOf(table->cellAt(1, 0)).bestWidth, 100);
+        editor.actRedo->trigger();
+        editor.StoreTable();
+        QVERIFY2(e->ExportHtml().contains(QStringLiteral("<td width=%1>").arg(border.width + 50)),
+                 qPrintable(e->ExportHtml()));
+        // Away from the borders the pointer is the text cursor again.
+        QTest::mouseMove(viewport, at + QPoint(30, 0));
+        QCOMPARE(viewport->cursor().shape(), Qt::IBeamCursor);
     }
 
     // Esc with unsaved changes asks first; Cancel keeps the window, No closes it.

@@ -140,6 +140,55 @@ private slots:
         QCOMPARE(t.picturePaths(), QStringList {site + QStringLiteral("/images/gone.png")});
     }
 
+    // Opening a text or a table looks a picture that is no longer at its path up by name in
+    // the export picture folder next to the project file, as storing it does; the element
+    // itself changes only when the text is stored.
+    void missingPictureFoundOnLoad_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("inFolder");
+        QTest::newRow("text picture") << int(ctText) << true;
+        QTest::newRow("table cell picture") << int(ctTable) << true;
+        QTest::newRow("table cell picture missing everywhere") << int(ctTable) << false;
+    }
+    void missingPictureFoundOnLoad()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, inFolder);
+        const QString site = m_dir.filePath(QStringLiteral("loadsite%1%2").arg(kind).arg(inFolder));
+        QDir().mkpath(site + QStringLiteral("/images"));
+        const QString found = site + QStringLiteral("/images/cell.png");
+        if (inFolder) {
+            QImage img(4, 4, QImage::Format_RGB32);
+            img.fill(Qt::red);
+            QVERIFY(img.save(found));
+        }
+        const QString gone = QStringLiteral("/nowhere/cell.png");
+        auto e = textElement();
+        e->SetKind(kind);
+        {
+            TRichText t;
+            QTextCursor c(t.document());
+            if (kind == ctTable)
+                c = InsertNewTable(c, 2, 2, 0)->cellAt(1, 1).firstCursorPosition();
+            t.insertPicture(c, gone);
+            t.document()->setModified(true);
+            StoreText(t, *e);
+        }
+        QCOMPARE(e->GetAttr("imgsource0"), gone);
+
+        TRichText t;
+        QVERIFY(LoadText(t, *e, site));
+        const QString expected = inFolder ? found : gone;
+        QCOMPARE(t.picturePaths(), QStringList {expected});
+        QVERIFY(!t.document()->isModified());
+        QVERIFY(!t.document()->isUndoAvailable());
+        QCOMPARE(e->GetAttr("imgsource0"), gone);
+        QVERIFY(StoreText(t, *e, site));
+        QCOMPARE(e->GetAttr("imgsource0"), expected);
+        QVERIFY(e->HtmlCode().contains(ToFileUrl(expected)));
+    }
+
     // A text the component cannot read (made by the Windows program): rebuilt from the
     // cached editing HTML, and nothing stored changes until the text is edited.
     // A stored document made elsewhere, or none at all next to a cached fragment (texts
@@ -242,7 +291,9 @@ private slots:
 
     void importFirstVersionText_data()
     {
-        QTest::addColumn<int>("source"); // 0 our format, 1 foreign + html, 2 foreign only, 3 none
+        // 0 our format, 1 foreign + html, 2 foreign only, 3 none, 4 none + written text,
+        // 5 foreign + html in the page colour of its day
+        QTest::addColumn<int>("source");
         QTest::addColumn<bool>("result");
         QTest::addColumn<QString>("plain");
         QTest::newRow("readable") << 0 << true << QStringLiteral("first version");
@@ -250,6 +301,9 @@ private slots:
         QTest::newRow("foreign, nothing else") << 2 << false << QString();
         QTest::newRow("empty") << 3 << true << QString();
         QTest::newRow("empty, written page text kept") << 4 << true << QString();
+        // The cached HTML stays, but leaves the text colour to the page.
+        QTest::newRow("foreign with cached html naming a colour")
+            << 5 << true << QStringLiteral("cached words");
     }
     void importFirstVersionText()
     {
@@ -263,11 +317,15 @@ private slots:
             typeText(old, QStringLiteral("first version"));
             old.styles().textStyles[0].fontName = QStringLiteral("Times New Roman");
             data = old.save();
-        } else if (source == 1 || source == 2) {
+        } else if (source == 1 || source == 2 || source == 5) {
             data = QByteArray("foreign data");
         }
         if (source == 1)
             e->SetAttr("html", QStringLiteral("<div>cached words</div>"));
+        if (source == 5)
+            e->SetAttr("html",
+                       QStringLiteral("<FONT color=\"#336699\" face=\"Arial\">"
+                                      "<div>cached words</div></FONT>"));
         if (source == 4)
             e->SetExportHtml(QStringLiteral("<div class=\"qrxd\">written</div>"));
         TRichTextServicesImpl services;
@@ -282,6 +340,9 @@ private slots:
         }
         if (source == 1)
             QCOMPARE(e->HtmlCode(), QStringLiteral("<div>cached words</div>"));
+        if (source == 5)
+            QCOMPARE(e->HtmlCode(),
+                     QStringLiteral("<FONT face=\"Arial\"><div>cached words</div></FONT>"));
         if (source == 2)
             QCOMPARE(FromBase64Lines(e->RichData()), data);
         if (source == 4)
@@ -378,6 +439,60 @@ private slots:
             for (int y = 0; y < 30; ++y)
                 reds += QColor(gif.pixel(x, y)) == QColor(Qt::red);
         QVERIFY2(reds > 300, qPrintable(QString::number(reds)));
+    }
+
+    // Text without a colour of its own is drawn in the page's current text colour, not in
+    // the one the page had when the text was stored; a run with its own colour keeps it.
+    void textPictureFollowsPageColour()
+    {
+        TXMLWebSite site;
+        site.NewSite();
+        site.AddPage(site.NewPage());
+        TXMLWebPage *page = site.Pages(0);
+        page->SetAttr("textcolor", "#0000ff");
+        {
+            auto e = page->NewComponent(ctText);
+            e->SetWidth(300);
+            e->SetHeight(60);
+            e->SetFileName(QStringLiteral("colours"));
+            page->AddComponent(std::move(e));
+        }
+        TXMLWebComponent *e = page->Components(0);
+        TRichText t;
+        TTextStyle &base = t.styles().textStyles[0];
+        base.colour = 0x0000FF; // red: the page's colour when the text was stored
+        base.size = 36;
+        base.bold = true;
+        t.refreshStyles();
+        typeText(t, QStringLiteral("WW MM"));
+        QTextCursor own = sel(t, 3, 5);
+        TConversionArgs args;
+        args.colour = 0x00FF00;
+        t.convertSelection(own, ConvColour, args);
+        t.document()->setModified(true);
+        StoreText(t, *e);
+
+        const QString path = m_dir.filePath(QStringLiteral("colours.gif"));
+        TRichTextServicesImpl services;
+        QVERIFY(services.RenderTextPicture(*e, path));
+        const QImage gif = QImage(path).convertToFormat(QImage::Format_RGB32);
+        int blue = 0, red = 0, green = 0, blueRight = 0, greenLeft = gif.width();
+        for (int y = 0; y < gif.height(); ++y)
+            for (int x = 0; x < gif.width(); ++x) {
+                const QColor c = gif.pixelColor(x, y);
+                if (c.blue() > 200 && c.red() < 60 && c.green() < 60) {
+                    ++blue;
+                    blueRight = std::max(blueRight, x);
+                }
+                if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                    ++red;
+                if (c.green() > 200 && c.red() < 60 && c.blue() < 60) {
+                    ++green;
+                    greenLeft = std::min(greenLeft, x);
+                }
+            }
+        QVERIFY2(blue > 50 && red == 0 && green > 50 && greenLeft > blueRight,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(blue).arg(red).arg(green)));
     }
 
     void textPictureTransparentAndCut()

@@ -4,6 +4,7 @@
 #include "cwRichTable.h"
 #include "cwRichText.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -412,6 +413,49 @@ private slots:
             for (int y = 0; y < 30; ++y)
                 red += img.pixelColor(x, y) == QColor(Qt::red);
         QVERIFY2(red > 500, qPrintable(QString::number(red)));
+    }
+
+    // Column borders as the table editor's pointer finds them: one on the right of every
+    // column (also under a row of merged cells), each with its column's width; a new width
+    // moves the border by the difference, and one undo brings it back.
+    void columnBorders()
+    {
+        TRichText t;
+        QTextCursor c(t.document());
+        QTextTable *table = InsertNewTable(c, 3, 3, 300);
+        table->mergeCells(0, 0, 1, 2);
+        t.document()->setTextWidth(1000);
+        const QRectF box = t.document()->documentLayout()->frameBoundingRect(table);
+        const qreal y = box.center().y();
+        auto borders = [&] {
+            QList<std::pair<int, qreal>> found; // column, x
+            const qreal right = t.document()->documentLayout()->frameBoundingRect(table).right();
+            for (qreal x = 0; x < right + 10; x += 0.5) {
+                const TColumnBorder b = ColumnBorderAt(*t.document(), QPointF(x, y), 0.25);
+                if (b.table == table && (found.isEmpty() || found.last().first != b.column))
+                    found.append({b.column, b.x});
+            }
+            return found;
+        };
+        const auto before = borders();
+        QCOMPARE(before.size(), 3);
+        for (int col = 0; col < 3; ++col) {
+            QCOMPARE(before[col].first, col);
+            QCOMPARE(ColumnBorderAt(*t.document(), QPointF(before[col].second, y)).width, 100);
+        }
+        QCOMPARE(ColumnBorderAt(*t.document(), QPointF(before[0].second, box.bottom() + 5)).table,
+                 nullptr);
+        QVERIFY(SetTableColumnWidth(table, 0, 160));
+        const auto after = borders();
+        QCOMPARE(after.size(), 3);
+        QCOMPARE(qRound(after[0].second - before[0].second), 60);
+        QCOMPARE(qRound(after[2].second - before[2].second), 60);
+        QCOMPARE(ColumnBorderAt(*t.document(), QPointF(after[0].second, y)).width, 160);
+        // The merged cell spans more than that column and keeps its own width.
+        QCOMPARE(CellLookOf(table->cellAt(0, 0)).bestWidth, 100);
+        QCOMPARE(CellLookOf(table->cellAt(2, 0)).bestWidth, 160);
+        t.document()->undo();
+        QCOMPARE(borders(), before);
     }
 };
 

@@ -129,8 +129,8 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("exportHtml");
         QTest::addColumn<QString>("editingHtml");
-        const QString e0 = QStringLiteral("<FONT style=\"font-size:13px\" color=\"#000000\" "
-                                          "face=\"Arial\">");
+        // The wrapper names no colour: text in the base colour takes the page's.
+        const QString e0 = QStringLiteral("<FONT style=\"font-size:13px\" face=\"Arial\">");
         QTest::newRow("base style only")
             << 0
             << QStringLiteral("<div class=\"qrxd\">\r\n<div>a &lt;b&gt; &amp; &nbsp;c</div>\r\n"

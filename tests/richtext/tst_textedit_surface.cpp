@@ -1,18 +1,26 @@
 // A text element edited from the real editing surface: a double click opens the registered
 // text editor window, and what is typed there lands in the element, the history and the view;
 // reopened, the text is there to be edited again, then written as HTML and as a picture.
+// Texts follow the page's text colour on the surface, and a table made with its editor stands
+// on the page through undo and redo.
 #include "../editor/SurfaceProbe.h"
 #include "WebSurface.h"
 #include "cwHistoryManager.h"
 #include "cwRichServices.h"
 #include "dwWebPage.h"
 #include "gwFolders.h"
+#include "wDialogKit.h"
 #include "wEditMain.h"
+#include "wEditorBody.h"
+#include "wEditorTable.h"
 #include "wEditorText.h"
 #include "wEditorTextView.h"
+#include "wTableDialogs.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -105,6 +113,38 @@ private slots:
             m->SetHeight(60);
             m->SetAttr("html", "Double click to edit text");
             doc.page()->AddComponent(std::move(m));
+            // A stored text with words in the base colour and a run of its own colour, and a
+            // text cached by an older version whose HTML names the page colour of its day.
+            auto own = doc.page()->NewComponent(ctText);
+            own->SetId(QStringLiteral("t2"));
+            own->SetLeft(100);
+            own->SetTop(300);
+            own->SetWidth(300);
+            own->SetHeight(60);
+            {
+                TRichText t;
+                t.setDefaultTextColour(0x00563412);
+                QTextCursor c(t.document());
+                c.insertText(QStringLiteral("plain words mine"));
+                c.setPosition(12);
+                c.setPosition(16, QTextCursor::KeepAnchor);
+                TConversionArgs red;
+                red.colour = 0x0000FF;
+                t.convertSelection(c, ConvColour, red);
+                t.document()->setModified(true);
+                QVERIFY(StoreText(t, *own));
+            }
+            doc.page()->AddComponent(std::move(own));
+            auto old = doc.page()->NewComponent(ctText);
+            old->SetId(QStringLiteral("t3"));
+            old->SetLeft(500);
+            old->SetTop(300);
+            old->SetWidth(300);
+            old->SetHeight(60);
+            old->SetAttr("html",
+                         "<FONT style=\"font-size:13px\" color=\"#654321\" "
+                         "face=\"Arial\"><div>older words</div>\r\n</FONT>");
+            doc.page()->AddComponent(std::move(old));
             QVERIFY(doc.saveTo(file));
         }
         m_editor = std::make_unique<TfrmEditorText>();
@@ -161,8 +201,7 @@ private slots:
         QCOMPARE(shownText(), QStringLiteral("Hello again"));
         TRichText stored;
         QVERIFY(LoadText(stored, *element()));
-        QCOMPARE(stored.document()->toPlainText(),
-                 QStringLiteral("Hello again"));
+        QCOMPARE(stored.document()->toPlainText(), QStringLiteral("Hello again"));
         QVERIFY(element()->ExportHtml().startsWith(QStringLiteral("<div class=\"qrxd\">")));
         QVERIFY(element()->ExportHtml().contains(QStringLiteral("Hello again")));
         const QString picture = QDir(m_dir.path()).filePath("t1.gif");
@@ -202,6 +241,100 @@ private slots:
         TRichText stored;
         QVERIFY(LoadText(stored, *page()->ComponentById(QStringLiteral("m1"))));
         QCOMPARE(stored.document()->toPlainText(), QStringLiteral("News"));
+    }
+
+    // Text without a colour of its own follows the page's text colour on the surface, in
+    // texts edited in this session (t1), stored before (t2) and cached by older versions (t3);
+    // a run with its own colour keeps it. Page Properties changes the colour, undo brings the
+    // old one back.
+    void pageTextColourReachesTexts()
+    {
+        auto colourOf = [this](const QString &id, const QString &word) {
+            return EvaluateOnSurface(
+                       surface(),
+                       QStringLiteral(
+                           "(function () { var box = document.getElementById('%1');"
+                           " var w = document.createTreeWalker(box, NodeFilter.SHOW_TEXT), n;"
+                           " while ((n = w.nextNode())) if (n.data.indexOf('%2') >= 0)"
+                           "   return getComputedStyle(n.parentElement).color;"
+                           " return 'missing'; })()")
+                           .arg(id, word))
+                .toString();
+        };
+        const QString pageColour = QStringLiteral("rgb(18, 52, 86)"); // #123456
+        const QString red = QStringLiteral("rgb(255, 0, 0)");
+        QCOMPARE(colourOf("t1", "Hello"), pageColour);
+        QCOMPARE(colourOf("t2", "plain"), pageColour);
+        QCOMPARE(colourOf("t2", "mine"), red);
+        QCOMPARE(colourOf("t3", "older"), pageColour);
+
+        SetPagePropertyAnswer([](TfrmEditorBody &d) {
+            for (QLabel *label : d.findChildren<QLabel *>())
+                if (label->text() == QStringLiteral("Default Text: "))
+                    if (auto *button = qobject_cast<TColorButton *>(label->buddy())) {
+                        button->setColour(RGBColor(0, 128, 0));
+                        return true;
+                    }
+            return false;
+        });
+        m_window->action(QStringLiteral("actPageProperty"))->trigger();
+        SetPagePropertyAnswer({});
+        QCOMPARE(page()->GetAttr("textcolor"), QStringLiteral("#008000"));
+        QCOMPARE(lastCaption(), QStringLiteral("Edit Body Property"));
+        const QString green = QStringLiteral("rgb(0, 128, 0)");
+        QCOMPARE(colourOf("t1", "Hello"), green);
+        QCOMPARE(colourOf("t2", "plain"), green);
+        QCOMPARE(colourOf("t2", "mine"), red);
+        QCOMPARE(colourOf("t3", "older"), green);
+
+        m_window->action(QStringLiteral("actUndo"))->trigger();
+        QCOMPARE(page()->GetAttr("textcolor"), QStringLiteral("#123456"));
+        QCOMPARE(colourOf("t1", "Hello"), pageColour);
+        QCOMPARE(colourOf("t2", "plain"), pageColour);
+        QCOMPARE(colourOf("t2", "mine"), red);
+        QCOMPARE(colourOf("t3", "older"), pageColour);
+        m_window->action(QStringLiteral("actRedo"))->trigger();
+        QCOMPARE(colourOf("t2", "plain"), green);
+        QCOMPARE(colourOf("t3", "older"), green);
+    }
+
+    // A table made with "T&able...": typed into, confirmed, shown on the page with its
+    // cells; undo takes it off the page and redo brings it back.
+    void tableOnThePage()
+    {
+        SetTableDialogAnswer([](QDialog &d) {
+            if (auto *ask = qobject_cast<TfrmTableNew *>(&d)) {
+                ask->edtRows->setValue(2);
+                ask->edtColumns->setValue(2);
+                return true;
+            }
+            auto *editor = qobject_cast<TfrmEditorTable *>(&d);
+            if (!editor || !editor->Editor()->textCursor().currentTable())
+                return false;
+            QTest::keyClicks(editor->Editor(), QStringLiteral("cell words"));
+            return true;
+        });
+        const int before = page()->ComponentCount();
+        m_window->action(QStringLiteral("actInsertTable"))->trigger();
+        SetTableDialogAnswer({});
+        QCOMPARE(page()->ComponentCount(), before + 1);
+        const TXMLWebComponent *table = page()->Components(before);
+        QCOMPARE(table->Kind(), int(ctTable));
+        const QString id = table->Id();
+        QCOMPARE(lastCaption(), QStringLiteral("Insert Component"));
+        const QString probe
+            = QStringLiteral("(function () { var box = document.getElementById('%1');"
+                             " return box ? box.querySelectorAll('td').length + '|'"
+                             " + box.innerText.replace(/\\s+/g, ' ').trim() : 'gone'; })()")
+                  .arg(id);
+        const QString shown = QStringLiteral("4|cell words");
+        QCOMPARE(EvaluateOnSurface(surface(), probe).toString(), shown);
+        m_window->action(QStringLiteral("actUndo"))->trigger();
+        QCOMPARE(page()->ComponentCount(), before);
+        QCOMPARE(EvaluateOnSurface(surface(), probe).toString(), QStringLiteral("gone"));
+        m_window->action(QStringLiteral("actRedo"))->trigger();
+        QCOMPARE(page()->ComponentCount(), before + 1);
+        QCOMPARE(EvaluateOnSurface(surface(), probe).toString(), shown);
     }
 };
 

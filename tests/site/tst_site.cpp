@@ -369,6 +369,63 @@ private slots:
         QCOMPARE(site.Pages(0)->Name(), QStringLiteral("index"));
     }
 
+    // Cached editing HTML of older texts named the base text colour on its outer FONT, so the
+    // editing view kept showing the page colour of the day the text was stored. Loading takes
+    // that colour out of the opening tag only; run colours and other kinds stay.
+    void oldTextCachesLeaveColourToPage_data()
+    {
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QString>("htmlCode");
+        const QString runs = QStringLiteral("<div>a <font color=\"#FF0000\">red</font></div>");
+        auto escaped = [](QString text) {
+            return text.replace('&', "&amp;").replace('<', "&lt;").replace('"', "&quot;");
+        };
+        QTest::newRow("text, cached child")
+            << "<Component type=\"2\" newhtml=\"1\"><htmlcode>"
+                + escaped("<FONT style=\"font-size:13px\" color=\"#123456\" face=\"Arial\">" + runs
+                          + "</FONT>")
+                + "</htmlcode></Component>"
+            << "<FONT style=\"font-size:13px\" face=\"Arial\">" + runs + "</FONT>";
+        QTest::newRow("older text, attribute, bare value")
+            << "<Component type=\"2\" html=\""
+                + escaped("  <font COLOR=#000000 face=Arial>" + runs + "</font>") + "\"/>"
+            << "<font face=Arial>" + runs + "</font>";
+        QTest::newRow("older table") << "<Component type=\"15\" htmlcode=\""
+                + escaped("<FONT color='#00FF00' style=\"font-size:13px\"><table></table></FONT>")
+                + "\"/>"
+                                     << "<FONT style=\"font-size:13px\"><table></table></FONT>";
+        QTest::newRow("marquee") << "<Component type=\"7\" newhtml=\"1\"><htmlcode>"
+                + escaped("<FONT color=\"#0000FF\" face=\"Arial\">x</FONT>")
+                + "</htmlcode></Component>"
+                                 << "<FONT face=\"Arial\">x</FONT>";
+        QTest::newRow("already without a colour")
+            << "<Component type=\"2\" newhtml=\"1\"><htmlcode>"
+                + escaped("<FONT style=\"font-size:13px\" face=\"Arial\">" + runs + "</FONT>")
+                + "</htmlcode></Component>"
+            << "<FONT style=\"font-size:13px\" face=\"Arial\">" + runs + "</FONT>";
+        QTest::newRow("colour only on a run") << "<Component type=\"2\" newhtml=\"1\"><htmlcode>"
+                + escaped(runs)
+                + "</htmlcode></Component>" << runs;
+        QTest::newRow("HTML code element") << "<Component type=\"12\" newhtml=\"1\"><htmlcode>"
+                + escaped("<FONT color=\"#0000FF\">x</FONT>") + "</htmlcode></Component>"
+                                           << "<FONT color=\"#0000FF\">x</FONT>";
+    }
+    void oldTextCachesLeaveColourToPage()
+    {
+        QFETCH(QString, component);
+        QFETCH(QString, htmlCode);
+        const QString file = Path("oldtext.wss");
+        WriteFile(file,
+                  ("<site><page id=\"p1\" name=\"index\" pageindex=\"0\">"
+                   "<body textcolor=\"#654321\">"
+                   + component + "</body></page></site>")
+                      .toUtf8());
+        TXMLWebSite site;
+        QCOMPARE(site.LoadFromFile(file), 1);
+        TXMLWebPage *page = site.Pages(0);
+        QCOMPARE(page->Components(0)->HtmlCode(), htmlCode);
+    }
+
     void savedPagePasswordIsHashed_data()
     {
         QTest::addColumn<QString>("stored");
