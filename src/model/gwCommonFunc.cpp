@@ -1,6 +1,7 @@
 #include "gwCommonFunc.h"
 
 #include "gwErrors.h"
+#include "gwHeldFiles.h"
 #include "gwMessages.h"
 #include "gwServices.h"
 
@@ -62,7 +63,9 @@ QString GenerateName(const QString &folder, const QString &prefix, const QString
         r = (r + 1) % kNameCodeCount;
         const QString candidate = base + NameCode(r) + suffix;
         const QFileInfo info(candidate);
-        if (!info.exists() && !info.isSymLink())
+        // While an export holds its pictures in memory, a name given out is taken even
+        // before (or without) a file under it.
+        if (!info.exists() && !info.isSymLink() && HeldFiles::Reserve(candidate))
             return candidate;
         if (r == start)
             throw EQuillError(QStringLiteral("GenerateName Error!"));

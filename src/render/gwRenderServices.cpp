@@ -6,6 +6,7 @@
 #include "dwWebComponent.h"
 #include "gwCommonFunc.h"
 #include "gwGifWriter.h"
+#include "gwHeldFiles.h"
 #include "gwPictureIO.h"
 #include "gwPictureLimits.h"
 #include "gwRenderCache.h"
@@ -24,6 +25,8 @@ namespace {
 
 void WritePicture(const QString &path, const QByteArray &bytes)
 {
+    if (HeldFiles::Hold(path, bytes))
+        return;
     QString reason;
     if (!WriteFileAtomic(path, bytes, wmScratch, &reason))
         throw EQuillError(QStringLiteral("Cannot write %1: %2").arg(path, reason));
@@ -55,10 +58,15 @@ void FetchOrDraw(const QString &key, const QString &prefix, const QStringList &s
     draw();
     files.clear();
     for (const QString &suffix : suffixes) {
-        QFile file(prefix + suffix);
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        files.append({suffix, file.readAll()});
+        // Held pictures are taken from memory, never read back.
+        QByteArray bytes;
+        if (!HeldFiles::Get(prefix + suffix, bytes)) {
+            QFile file(prefix + suffix);
+            if (!file.open(QIODevice::ReadOnly))
+                return;
+            bytes = file.readAll();
+        }
+        files.append({suffix, bytes});
     }
     cache.Store(key, files);
 }
