@@ -15,8 +15,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QThread>
 #include <QThreadPool>
+#include <QWaitCondition>
 
 #include <functional>
 #include <memory>
@@ -192,7 +195,11 @@ private:
         }
         auto problem = std::make_shared<QString>();
         m_pending.append({&element, problem});
-        m_pool.start([key, prefix, suffixes, draw = std::move(draw), problem] {
+        {
+            QMutexLocker lock(&m_runningMutex);
+            ++m_running;
+        }
+        m_pool.start([this, key, prefix, suffixes, draw = std::move(draw), problem] {
             try {
                 FetchOrDraw(key, prefix, suffixes, draw);
             } catch (const EQuillError &error) {
@@ -200,12 +207,21 @@ private:
             } catch (const std::exception &error) {
                 *problem = QString::fromLocal8Bit(error.what());
             }
+            QMutexLocker lock(&m_runningMutex);
+            if (--m_running == 0)
+                m_allDone.wakeAll();
         });
     }
 
     QList<TDrawingProblem> WaitForDrawings()
     {
-        m_pool.waitForDone();
+        // Not QThreadPool::waitForDone(): it also ends the pool's threads, and an export waits
+        // once per page, so every page would start its threads anew.
+        {
+            QMutexLocker lock(&m_runningMutex);
+            while (m_running > 0)
+                m_allDone.wait(&m_runningMutex);
+        }
         QList<TDrawingProblem> problems;
         for (const TPending &pending : std::as_const(m_pending))
             if (!pending.problem->isEmpty())
@@ -214,6 +230,9 @@ private:
         return problems;
     }
 
+    QMutex m_runningMutex;
+    QWaitCondition m_allDone;
+    int m_running = 0; // drawings started and not finished
     QThreadPool m_pool;
     bool m_batch = false;
     QList<TPending> m_pending;

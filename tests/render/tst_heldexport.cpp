@@ -5,6 +5,7 @@
 #include "cwExportSite.h"
 #include "cwPublishRun.h"
 #include "dwWebSite.h"
+#include "gwErrors.h"
 #include "gwFolders.h"
 #include "gwHeldFiles.h"
 #include "gwRenderCache.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-// Shapes (two with one drawing), two art texts with one drawing, two bars of buttons.
+// Shapes that look alike, art texts that look alike, two bars of buttons.
 const char kSite[]
     = "<site sitename=\"Held\"><css/>"
       "<page id=\"p1\" name=\"index\" pageindex=\"0\"><body>"
@@ -87,8 +88,16 @@ class TestHeldExport : public QObject
         if (held)
             pictures.emplace();
         TExportFileList files;
-        const TExportReport report
-            = ExportSite(site, out + "/", run.settings.subDir, files, true, run.settings.dlSubDir);
+        TExportReport report;
+        try {
+            if (!QDir().mkpath(out))
+                return false;
+            report = ExportSite(site, out + "/", run.settings.subDir, files, true,
+                                run.settings.dlSubDir);
+        } catch (const EQuillError &error) {
+            qWarning("%s", qPrintable(error.message()));
+            return false;
+        }
         return report.failed.isEmpty() && report.missing.isEmpty() && report.unmade.isEmpty();
     }
 
@@ -124,8 +133,8 @@ private slots:
         useCache(cacheDir.path(), 0);
         QVERIFY(exportInto(out.filePath("reference"), false));
         const QMap<QString, QByteArray> reference = tree(out.filePath("reference"));
-        // Two pages, the shape, round and ellipse, the art text twice, the buttons.
-        QCOMPARE(reference.size(), 2 + 1 + 1 + 1 + 2 + 4 + 2);
+        // Two pages, two shapes, round and ellipse, two art texts, the buttons.
+        QCOMPARE(reference.size(), 2 + 2 + 1 + 1 + 2 + 4 + 2);
 
         useCache(cacheDir.path(), cache == "off" ? 0 : 64);
         if (cache != "off" && cache != "cold")
