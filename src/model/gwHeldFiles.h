@@ -4,8 +4,9 @@
 //
 // An export run only to write a site (the command line's export) has no use for the work
 // folder's copy of a drawn picture: it would be written, read back, copied to the output and
-// deleted at exit. While a THeldFilesScope is open, SaveGif and the render cache hand the
-// encoded bytes here under the work-folder path the pages refer to, and the export's file list
+// deleted at exit. While a THeldFilesScope is open, SaveGif, the render cache and the previews
+// restored from stored data (RefreshElementPreviews) hand their bytes here under the
+// work-folder path the pages refer to, and the export's file list
 // (CollectExportFiles, CopyExportFile) reads them from here: one write per picture, straight
 // into the output. The pages' attributes then name paths that do not exist on disk, so the
 // scope is only for runs that end with the export; every other run gets real files.

@@ -19,7 +19,8 @@
 
 namespace {
 
-// Shapes that look alike, art texts that look alike, two bars of buttons.
+// Shapes that look alike, art texts that look alike, two bars of buttons, a script's picture
+// restored from the project.
 const char kSite[]
     = "<site sitename=\"Held\"><css/>"
       "<page id=\"p1\" name=\"index\" pageindex=\"0\"><body>"
@@ -40,6 +41,8 @@ const char kSite[]
       "text=\"Hi\" fontname=\"Arial\" fontsize=\"18\" filename=\"art2\"/>"
       "<Component id=\"e1\" type=\"11\" left=\"0\" top=\"40\" width=\"30\" height=\"20\" "
       "shapetype=\"2\" filename=\"ellipse1\"/>"
+      "<Component id=\"j1\" type=\"8\" left=\"0\" top=\"120\" width=\"10\" height=\"10\" "
+      "jspaser=\"4\" paramdata=\"R0lGODlhAQABAAAAACw=\" filename=\"script1\"/>"
       "<Component id=\"n2\" type=\"5\" left=\"0\" top=\"80\" width=\"10\" height=\"10\" "
       "navwidth=\"50\" navheight=\"20\" navcount=\"1\" navtext0=\"Three\" "
       "fontname=\"Arial\" fontsize=\"9\" filename=\"nav2\"/>"
@@ -133,8 +136,8 @@ private slots:
         useCache(cacheDir.path(), 0);
         QVERIFY(exportInto(out.filePath("reference"), false));
         const QMap<QString, QByteArray> reference = tree(out.filePath("reference"));
-        // Two pages, two shapes, round and ellipse, two art texts, the buttons.
-        QCOMPARE(reference.size(), 2 + 2 + 1 + 1 + 2 + 4 + 2);
+        // Two pages, two shapes, round and ellipse, two art texts, the buttons, the script's.
+        QCOMPARE(reference.size(), 2 + 2 + 1 + 1 + 2 + 4 + 2 + 1);
 
         useCache(cacheDir.path(), cache == "off" ? 0 : 64);
         if (cache != "off" && cache != "cold")
@@ -156,7 +159,7 @@ private slots:
 
         QVERIFY(exportInto(out.filePath("held"), true));
         QCOMPARE(tree(out.filePath("held")), reference);
-        QCOMPARE(QDir(WorkFolder()).entryList({"*.gif"}, QDir::Files), QStringList());
+        QCOMPARE(QDir(WorkFolder()).entryList(QDir::Files | QDir::Hidden), QStringList {".owner"});
         if (cache != "off")
             QVERIFY(QDir(cacheDir.path()).entryList({"*.qrc"}, QDir::Files).size() >= 5);
 
