@@ -7,6 +7,7 @@
 #include "dwWebSite.h"
 #include "gwErrors.h"
 #include "gwFolders.h"
+#include "gwHeldFiles.h"
 
 #include <QDir>
 
@@ -32,6 +33,8 @@ static int RunExport(const QStringList &args)
     TPublishRunScope scope(run);
     TExportFileList files;
     TExportReport report;
+    // The run ends with the export: drawn pictures go from memory into the written site.
+    THeldFilesScope heldPictures;
     try {
         report = ExportSite(site, out, run.settings.subDir, files, true, run.settings.dlSubDir,
                             CliSiteOutput::ProgressPrinter());

@@ -6,6 +6,7 @@
 #include "dwWebComponent.h"
 #include "dwWebPage.h"
 #include "gwCommonFunc.h"
+#include "gwHeldFiles.h"
 #include "gwServices.h"
 
 #include <QFile>
@@ -84,6 +85,21 @@ bool SameContentUncached(const QString &a, const QString &b)
 {
     if (a == b)
         return true;
+    // A picture the export holds in memory is compared as its bytes.
+    QByteArray heldA, heldB;
+    const bool isHeldA = HeldFiles::Get(a, heldA), isHeldB = HeldFiles::Get(b, heldB);
+    if (isHeldA || isHeldB) {
+        const auto bytesOf = [](const QString &path, bool held, QByteArray &bytes) {
+            if (held)
+                return true;
+            QFile file(path);
+            if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+                return false;
+            bytes = file.readAll();
+            return true;
+        };
+        return bytesOf(a, isHeldA, heldA) && bytesOf(b, isHeldB, heldB) && heldA == heldB;
+    }
     QFileInfo infoA(a), infoB(b);
     if (!infoA.isFile() || !infoB.isFile() || infoA.size() != infoB.size())
         return false;
@@ -115,7 +131,7 @@ bool IsFile(const QString &path)
 {
     auto found = Facts().isFile.constFind(path);
     if (found == Facts().isFile.constEnd())
-        found = Facts().isFile.insert(path, QFileInfo(path).isFile());
+        found = Facts().isFile.insert(path, HeldFiles::Has(path) || QFileInfo(path).isFile());
     return *found;
 }
 

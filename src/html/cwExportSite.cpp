@@ -7,10 +7,16 @@
 #include "dwWebSite.h"
 #include "gwCommonFunc.h"
 #include "gwErrors.h"
+#include "gwHeldFiles.h"
 #include "gwPictureLimits.h"
+#include "gwSafeFiles.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+
+#include <dirent.h>
 
 QString PageOutputName(const TXMLWebPage &page)
 {
@@ -22,23 +28,50 @@ QString PageOutputName(const TXMLWebPage &page)
 void SavePageText(const QString &path, const QString &text, const QString &charset, bool declared)
 {
     const QByteArray bytes = declared ? EncodePage(text, charset) : EncodeUndeclaredPage(text);
-    // Through a temporary file renamed over the page: a link planted at the page's name is
-    // replaced, never followed. No sync: a written site is made again by the next export.
+    // A new page is created in place; one already there is replaced through a temporary file
+    // renamed over it. Either way a link planted at the page's name is never followed. No
+    // sync: a written site is made again by the next export.
     QString reason;
-    if (!WriteFileAtomic(path, bytes, wmScratch, &reason))
+    if (!WriteFileAtomic(path, bytes, wmFresh, &reason))
         throw EExportWriteError(QStringLiteral("Cannot write %1: %2").arg(path, reason));
 }
 
-QString CopyExportFile(const QString &source, const QString &destination)
+// mode: wmFresh where the destination's name is free (checked once per folder), wmScratch
+// where a file is there and is replaced.
+static QString CopyExportFile(const QString &source, const QString &destination, TWriteMode mode)
 {
+    QString reason;
+    // A picture the export holds in memory goes straight to its destination: the work folder
+    // never gets a copy.
+    QByteArray held;
+    if (HeldFiles::Get(source, held))
+        return WriteFileAtomic(destination, held, mode, &reason) ? QString() : reason;
     if (!QFileInfo(source).isFile())
         return QStringLiteral("missing");
     // A source that already is its destination (an export into the project's own folder) is
     // left as it is; anything else is replaced through a temporary file, never through a link.
-    QString reason;
-    if (!CopyFileAtomic(source, destination, wmScratch, &reason))
+    if (!CopyFileAtomic(source, destination, mode, &reason))
         return reason;
     return QString();
+}
+
+QString CopyExportFile(const QString &source, const QString &destination)
+{
+    return CopyExportFile(source, destination, wmScratch);
+}
+
+// The names in folder, read once: each listed file then knows whether it replaces a file or
+// takes a free name without asking the file system again.
+static QSet<QString> NamesIn(const QString &folder)
+{
+    QSet<QString> names;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir))
+        names.insert(QFile::decodeName(entry->d_name));
+    ::closedir(dir);
+    return names;
 }
 
 static QString FolderPath(const QString &root, const QString &sub)
@@ -59,15 +92,18 @@ static void CopyListedFiles(const TExportFileList &fileList, const QString &root
     // A subfolder is made (or found) once, when its first file comes; one that is a link out
     // of the export folder is refused, and so is every file meant for it.
     QHash<int, QString> folders, refused;
+    QHash<int, QSet<QString>> present;
     const auto folderFor = [&](int kind, const QString &name) -> QString {
         if (folders.contains(kind) || refused.contains(kind))
             return folders.value(kind);
         if (name.isEmpty()) {
             folders.insert(kind, rootPath);
+            present.insert(kind, NamesIn(rootPath));
             return rootPath;
         }
         try {
             folders.insert(kind, ConfinedSubFolder(rootPath, name));
+            present.insert(kind, NamesIn(folders.value(kind)));
         } catch (const EPathRefused &error) {
             refused.insert(kind, error.message());
         } catch (const EQuillError &error) {
@@ -97,7 +133,12 @@ static void CopyListedFiles(const TExportFileList &fileList, const QString &root
             report.failed.append(file.source + QLatin1String(": ") + error.message());
             continue;
         }
-        const QString problem = CopyExportFile(file.source, destination);
+        // A name listed twice for one folder is replaced the second time, as it is then there.
+        QSet<QString> &names = present[kind];
+        const QString taken = destination.mid(destination.lastIndexOf(QLatin1Char('/')) + 1);
+        const TWriteMode mode = names.contains(taken) ? wmScratch : wmFresh;
+        names.insert(taken);
+        const QString problem = CopyExportFile(file.source, destination, mode);
         if (problem.isEmpty())
             ++report.copied;
         else if (problem == QLatin1String("missing"))

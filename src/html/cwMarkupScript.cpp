@@ -5,6 +5,7 @@
 #include "cwPublishRun.h"
 #include "dwWebComponent.h"
 #include "gwCommonFunc.h"
+#include "gwHeldFiles.h"
 
 #include <QDir>
 
@@ -22,6 +23,9 @@ void WritePictureData(const TXMLWebComponent &element)
         return;
     const QString inWork = RunWorkFile(ExtractFileName(path));
     if (inWork.isEmpty() || inWork != QDir::cleanPath(QDir::current().absoluteFilePath(path)))
+        return;
+    // An export holding its pictures in memory copies this one from there.
+    if (HeldFiles::Active() && HeldFiles::Hold(inWork, Base64TextToBytes(data)))
         return;
     Base64TextToFile(data, inWork, wmScratch);
 }

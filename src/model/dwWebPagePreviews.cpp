@@ -5,6 +5,7 @@
 
 #include "dwNumberedAttrs.h"
 #include "gwCommonFunc.h"
+#include "gwHeldFiles.h"
 #include "gwPictureLimits.h"
 #include "gwServices.h"
 
@@ -26,9 +27,12 @@ QString NamedWorkFile(const TXMLWebComponent &c, const QString &folder, const QS
     return ConfinedPath(folder, c.FileName() + suffix);
 }
 
-// Writes stored Base64 data into a file of the work folder (thrown away at exit: no sync).
+// Writes stored Base64 data into a file of the work folder (thrown away at exit: no sync), or
+// holds it in memory with the drawn pictures of an export.
 void WriteWorkFile(const QString &data, const QString &path)
 {
+    if (HeldFiles::Active() && HeldFiles::Hold(path, Base64TextToBytes(data)))
+        return;
     Base64TextToFile(data, path, wmScratch);
 }
 

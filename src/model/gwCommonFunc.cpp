@@ -1,6 +1,7 @@
 #include "gwCommonFunc.h"
 
 #include "gwErrors.h"
+#include "gwHeldFiles.h"
 #include "gwMessages.h"
 #include "gwServices.h"
 
@@ -14,6 +15,8 @@
 #include <QRandomGenerator>
 
 #include <atomic>
+
+#include <sys/stat.h>
 
 // ---- Names ---------------------------------------------------------------------------------
 
@@ -61,8 +64,12 @@ QString GenerateName(const QString &folder, const QString &prefix, const QString
     for (;;) {
         r = (r + 1) % kNameCodeCount;
         const QString candidate = base + NameCode(r) + suffix;
-        const QFileInfo info(candidate);
-        if (!info.exists() && !info.isSymLink())
+        // Free when nothing is there, not even a link (one question to the file system). While
+        // an export holds its pictures in memory, a name given out is taken even before (or
+        // without) a file under it.
+        struct stat st;
+        if (::lstat(QFile::encodeName(candidate).constData(), &st) != 0
+            && HeldFiles::Reserve(candidate))
             return candidate;
         if (r == start)
             throw EQuillError(QStringLiteral("GenerateName Error!"));

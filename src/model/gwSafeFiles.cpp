@@ -147,6 +147,7 @@ bool TAtomicFile::open(QFileDevice::Permissions permissions)
         m_error = QStringLiteral("Cannot write a file without a name");
         return false;
     }
+    m_inPlace = false;
     const QString folder = ExtractFilePath(m_path);
     mode_t mode = 0666; // the umask applies
     bool explicitMode = false;
@@ -154,7 +155,27 @@ bool TAtomicFile::open(QFileDevice::Permissions permissions)
     if (permissions) {
         mode = toMode(permissions);
         explicitMode = true;
-    } else if (::lstat(nativePath(m_path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+    }
+    if (m_mode == wmFresh) {
+        // A free name is taken in one call; O_EXCL also refuses a link planted at it.
+        const int fd = ::open(nativePath(m_path).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            m_fd = fd;
+            m_inPlace = true;
+            if (explicitMode && ::fchmod(fd, mode) != 0) {
+                fail(QStringLiteral("Cannot set the permissions of"), errno);
+                cancel();
+                return false;
+            }
+            return true;
+        }
+        if (errno != EEXIST) {
+            fail(QStringLiteral("Cannot create"), errno);
+            return false;
+        }
+    }
+    if (!explicitMode && ::lstat(nativePath(m_path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
         mode = st.st_mode & 07777;
         explicitMode = true;
     }
@@ -231,6 +252,13 @@ bool TAtomicFile::commit()
     m_fd = -1;
     if (::close(fd) != 0)
         fail(QStringLiteral("Cannot write"), errno);
+    if (m_inPlace) {
+        // Nothing half written stays under the name.
+        if (!m_error.isEmpty())
+            ::unlink(nativePath(m_path).constData());
+        m_inPlace = false;
+        return m_error.isEmpty();
+    }
     if (!m_error.isEmpty()) {
         ::unlink(nativePath(m_temp).constData());
         m_temp.clear();
@@ -263,7 +291,10 @@ void TAtomicFile::cancel()
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
+        if (m_inPlace)
+            ::unlink(nativePath(m_path).constData());
     }
+    m_inPlace = false;
     if (!m_temp.isEmpty()) {
         ::unlink(nativePath(m_temp).constData());
         m_temp.clear();
@@ -287,8 +318,9 @@ bool CopyFileAtomic(const QString &source, const QString &target, TWriteMode mod
             *error = reason;
         return false;
     };
-    // Copying a file onto itself would first empty it.
-    if (SameFile(source, target))
+    // Copying a file onto itself would first empty it. A target created fresh cannot be the
+    // source: the question is asked only of one that was there.
+    if (mode != wmFresh && SameFile(source, target))
         return true;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -296,6 +328,8 @@ bool CopyFileAtomic(const QString &source, const QString &target, TWriteMode mod
     TAtomicFile out(target, mode);
     if (!out.open())
         return failWith(out.errorString());
+    if (mode == wmFresh && !out.createdInPlace() && SameFile(source, target))
+        return true;
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 read = in.read(buffer.data(), buffer.size());

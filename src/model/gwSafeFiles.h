@@ -40,11 +40,16 @@ bool SameFile(const QString &a, const QString &b);
 enum TWriteMode {
     wmDurable, // a file the user keeps: synced to disk before it replaces the old one
     wmScratch, // work folder and regenerated output: no sync, still checked and atomic
+    // Output a run makes again as a whole (an exported site): a name that is not taken yet is
+    // created in place, exclusively and never through a link, and removed again when a write
+    // fails; a file already there is replaced as wmScratch replaces it.
+    wmFresh,
 };
 
 // One file written atomically: open(), any number of writes, commit(). Nothing is visible at
 // the path until commit() succeeds; an error at any step (including a short write or a failed
-// flush on a full disk) makes commit() fail and removes the temporary file. A file replaced
+// flush on a full disk) makes commit() fail and removes the temporary file (wmFresh: a name
+// that was free is written directly and removed again on failure). A file replaced
 // keeps its permissions unless others are given. Destroying it uncommitted cancels.
 class TAtomicFile
 {
@@ -67,6 +72,8 @@ public:
     // The first error, with the reason the system gave.
     QString errorString() const { return m_error; }
     QString path() const { return m_path; }
+    // Whether open() created the file itself in place (wmFresh, the name was free).
+    bool createdInPlace() const { return m_inPlace; }
 
 private:
     void fail(const QString &what, int error);
@@ -75,6 +82,7 @@ private:
     TWriteMode m_mode;
     QString m_temp;
     int m_fd = -1;
+    bool m_inPlace = false;
     QString m_error;
     std::unique_ptr<QIODevice> m_device;
 };

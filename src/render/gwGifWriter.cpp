@@ -1,6 +1,7 @@
 #include "gwGifWriter.h"
 
 #include "gwErrors.h"
+#include "gwHeldFiles.h"
 #include "gwQuantize.h"
 
 #include "gwSafeFiles.h"
@@ -96,6 +97,9 @@ QByteArray EncodeGif(const QImage &image, const TGifOptions &options)
 void SaveGif(const QImage &image, const QString &path, const TGifOptions &options)
 {
     const QByteArray data = EncodeGif(image, options);
+    // An export that keeps its pictures in memory writes each one once, into the output.
+    if (HeldFiles::Hold(path, data))
+        return;
     // Pictures are made again whenever they are needed: checked and atomic, but not synced.
     QString reason;
     if (!WriteFileAtomic(path, data, wmScratch, &reason))

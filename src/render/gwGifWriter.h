@@ -21,5 +21,6 @@ QImage FlattenOnKey(const QImage &picture, QRgb key);
 QByteArray EncodeGif(const QImage &image, const TGifOptions &options = {});
 
 // Encodes in memory and then replaces path in one step, so a failed write leaves any older
-// file intact. Throws EQuillError with the reason when the picture cannot be written.
+// file intact. Throws EQuillError with the reason when the picture cannot be written. While
+// an export holds its pictures (THeldFilesScope) the bytes are held instead of written.
 void SaveGif(const QImage &image, const QString &path, const TGifOptions &options = {});

@@ -312,8 +312,9 @@ void TRenderCache::Store(const QString &key, const TFiles &files)
         // Once in a run, and again whenever an eighth of the limit was added.
         trim = !m_trimmed || m_storedSinceTrim > m_limit / 8;
     }
-    // No sync: a lost entry is drawn again.
-    if (!WriteFileAtomic(EntryPath(key), bytes, wmScratch))
+    // No sync: a lost entry is drawn again. A new entry is written in place: one cut short
+    // (a crash, another run reading it meanwhile) fails its checksum and is drawn again.
+    if (!WriteFileAtomic(EntryPath(key), bytes, wmFresh))
         return;
     if (trim)
         Trim();

@@ -6,6 +6,7 @@
 #include "dwWebComponent.h"
 #include "gwCommonFunc.h"
 #include "gwGifWriter.h"
+#include "gwHeldFiles.h"
 #include "gwPictureIO.h"
 #include "gwPictureLimits.h"
 #include "gwRenderCache.h"
@@ -14,8 +15,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QThread>
 #include <QThreadPool>
+#include <QWaitCondition>
 
 #include <functional>
 #include <memory>
@@ -24,6 +28,8 @@ namespace {
 
 void WritePicture(const QString &path, const QByteArray &bytes)
 {
+    if (HeldFiles::Hold(path, bytes))
+        return;
     QString reason;
     if (!WriteFileAtomic(path, bytes, wmScratch, &reason))
         throw EQuillError(QStringLiteral("Cannot write %1: %2").arg(path, reason));
@@ -55,10 +61,15 @@ void FetchOrDraw(const QString &key, const QString &prefix, const QStringList &s
     draw();
     files.clear();
     for (const QString &suffix : suffixes) {
-        QFile file(prefix + suffix);
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        files.append({suffix, file.readAll()});
+        // Held pictures are taken from memory, never read back.
+        QByteArray bytes;
+        if (!HeldFiles::Get(prefix + suffix, bytes)) {
+            QFile file(prefix + suffix);
+            if (!file.open(QIODevice::ReadOnly))
+                return;
+            bytes = file.readAll();
+        }
+        files.append({suffix, bytes});
     }
     cache.Store(key, files);
 }
@@ -184,7 +195,11 @@ private:
         }
         auto problem = std::make_shared<QString>();
         m_pending.append({&element, problem});
-        m_pool.start([key, prefix, suffixes, draw = std::move(draw), problem] {
+        {
+            QMutexLocker lock(&m_runningMutex);
+            ++m_running;
+        }
+        m_pool.start([this, key, prefix, suffixes, draw = std::move(draw), problem] {
             try {
                 FetchOrDraw(key, prefix, suffixes, draw);
             } catch (const EQuillError &error) {
@@ -192,12 +207,21 @@ private:
             } catch (const std::exception &error) {
                 *problem = QString::fromLocal8Bit(error.what());
             }
+            QMutexLocker lock(&m_runningMutex);
+            if (--m_running == 0)
+                m_allDone.wakeAll();
         });
     }
 
     QList<TDrawingProblem> WaitForDrawings()
     {
-        m_pool.waitForDone();
+        // Not QThreadPool::waitForDone(): it also ends the pool's threads, and an export waits
+        // once per page, so every page would start its threads anew.
+        {
+            QMutexLocker lock(&m_runningMutex);
+            while (m_running > 0)
+                m_allDone.wait(&m_runningMutex);
+        }
         QList<TDrawingProblem> problems;
         for (const TPending &pending : std::as_const(m_pending))
             if (!pending.problem->isEmpty())
@@ -206,6 +230,9 @@ private:
         return problems;
     }
 
+    QMutex m_runningMutex;
+    QWaitCondition m_allDone;
+    int m_running = 0; // drawings started and not finished
     QThreadPool m_pool;
     bool m_batch = false;
     QList<TPending> m_pending;

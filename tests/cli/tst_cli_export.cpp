@@ -122,6 +122,53 @@ private slots:
         for (auto it = fresh.cbegin(); it != fresh.cend(); ++it)
             QCOMPARE(second.value(it.key()), it.value());
     }
+
+    // Pictures go from the render cache into the written site as copies: editing them there
+    // leaves the cache as it was, and entries that are gone or damaged are drawn again, so
+    // the next export writes the same bytes either way.
+    void writtenSiteAndCacheStayApart_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("written pictures edited") << "edit";
+        QTest::newRow("cache entries removed") << "remove";
+        QTest::newRow("cache entries damaged") << "damage";
+    }
+    void writtenSiteAndCacheStayApart()
+    {
+        QFETCH(QString, change);
+        const QString project = writeSite(true);
+        const QString home = "apart-" + change;
+        const QString first = "first-" + change;
+        QVERIFY(exportSite(project, first, home));
+        const QMap<QString, QByteArray> written = tree(m_dir.filePath(first));
+        const QString cacheFolder = m_dir.filePath(home + "/RenderCache");
+        const QMap<QString, QByteArray> cache = tree(cacheFolder);
+        QVERIFY(cache.size() > 2);
+        if (change == "edit") {
+            for (const QString &name : written.keys()) {
+                QFile file(m_dir.filePath(first + "/" + name));
+                QVERIFY(name.endsWith(".gif") || name.endsWith(".html"));
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Append));
+                file.write("edited");
+            }
+            QCOMPARE(tree(cacheFolder), cache);
+        } else {
+            for (const QString &name : cache.keys()) {
+                QFile file(cacheFolder + "/" + name);
+                if (change == "remove") {
+                    QVERIFY(file.remove());
+                    continue;
+                }
+                QByteArray bytes = cache.value(name);
+                bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x20);
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(bytes);
+            }
+        }
+        QVERIFY(exportSite(project, "second-" + change, home));
+        QCOMPARE(tree(m_dir.filePath("second-" + change)), written);
+        QCOMPARE(tree(cacheFolder).keys(), cache.keys());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliExport)

@@ -141,13 +141,18 @@ private slots:
     void writeReplacesALinkNeverFollowsIt_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("whole file") << "whole";
-        QTest::newRow("copy") << "copy";
-        QTest::newRow("base64") << "base64";
+        QTest::addColumn<int>("mode");
+        QTest::newRow("whole file") << "whole" << int(wmScratch);
+        QTest::newRow("copy") << "copy" << int(wmScratch);
+        QTest::newRow("base64") << "base64" << int(wmScratch);
+        // Fresh output: the name is taken by the link, so it is replaced, not written through.
+        QTest::newRow("whole file, fresh") << "whole" << int(wmFresh);
+        QTest::newRow("copy, fresh") << "copy" << int(wmFresh);
     }
     void writeReplacesALinkNeverFollowsIt()
     {
         QFETCH(QString, how);
+        QFETCH(int, mode);
         QTemporaryDir dir;
         const QString victim = dir.filePath("victim.txt");
         WriteTestFile(victim, "precious");
@@ -158,9 +163,9 @@ private slots:
         WriteTestFile(source, "new");
         QString error;
         if (how == "whole")
-            QVERIFY2(WriteFileAtomic(target, "new", wmScratch, &error), qPrintable(error));
+            QVERIFY2(WriteFileAtomic(target, "new", TWriteMode(mode), &error), qPrintable(error));
         else if (how == "copy")
-            QVERIFY2(CopyFileAtomic(source, target, wmScratch, &error), qPrintable(error));
+            QVERIFY2(CopyFileAtomic(source, target, TWriteMode(mode), &error), qPrintable(error));
         else
             Base64TextToFile(BytesToBase64Text("new"), target);
         QCOMPARE(ReadTestFile(victim), QByteArray("precious"));
@@ -176,6 +181,8 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::newRow("whole file, durable") << "whole" << int(wmDurable);
         QTest::newRow("whole file, scratch") << "whole" << int(wmScratch);
+        QTest::newRow("whole file, fresh") << "whole" << int(wmFresh);
+        QTest::newRow("copy, fresh") << "copy" << int(wmFresh);
         QTest::newRow("streamed") << "stream" << int(wmDurable);
         QTest::newRow("copy") << "copy" << int(wmDurable);
         QTest::newRow("base64") << "base64" << int(wmScratch);
@@ -221,6 +228,39 @@ private slots:
         QCOMPARE(Entries(dir.path()), before);
     }
 
+    // A fresh name written in place: nothing else appears beside it, and a write that fails
+    // leaves no cut file under the name.
+    void freshNameIsWrittenInPlace_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("whole file") << "whole";
+        QTest::newRow("copy") << "copy";
+    }
+    void freshNameIsWrittenInPlace()
+    {
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source.bin");
+        const QByteArray big(64 * 1024, 'x');
+        WriteTestFile(source, big);
+        QVERIFY(QDir().mkpath(dir.filePath("out")));
+        const QString target = dir.filePath("out/a.gif");
+        const auto write = [&](QString &error) {
+            return how == "whole" ? WriteFileAtomic(target, big, wmFresh, &error)
+                                  : CopyFileAtomic(source, target, wmFresh, &error);
+        };
+        QString error;
+        {
+            TFileSizeLimit limit(4096);
+            QVERIFY(!write(error));
+        }
+        QVERIFY2(error.contains(QStringLiteral("a.gif")), qPrintable(error));
+        QCOMPARE(Entries(dir.filePath("out")), QStringList());
+        QVERIFY2(write(error), qPrintable(error));
+        QCOMPARE(ReadTestFile(target), big);
+        QCOMPARE(Entries(dir.filePath("out")), QStringList {"a.gif"});
+    }
+
     void permissions()
     {
         QTemporaryDir dir;
@@ -242,12 +282,16 @@ private slots:
     void copyOntoItselfKeepsTheFile_data()
     {
         QTest::addColumn<QString>("spelling");
-        QTest::newRow("dot segment") << "dot";
-        QTest::newRow("link") << "link";
+        QTest::addColumn<int>("mode");
+        QTest::newRow("dot segment") << "dot" << int(wmDurable);
+        QTest::newRow("link") << "link" << int(wmDurable);
+        QTest::newRow("dot segment, fresh") << "dot" << int(wmFresh);
+        QTest::newRow("link, fresh") << "link" << int(wmFresh);
     }
     void copyOntoItselfKeepsTheFile()
     {
         QFETCH(QString, spelling);
+        QFETCH(int, mode);
         QTemporaryDir dir;
         QVERIFY(QDir().mkpath(dir.filePath("site.files")));
         const QString only = dir.filePath("site.files/a.gif");
@@ -258,8 +302,8 @@ private slots:
             QVERIFY(QFile::link(only, other));
         }
         QVERIFY(SameFile(only, other));
-        QVERIFY(CopyFileAtomic(other, only));
-        QVERIFY(CopyFileAtomic(only, other));
+        QVERIFY(CopyFileAtomic(other, only, TWriteMode(mode)));
+        QVERIFY(CopyFileAtomic(only, other, TWriteMode(mode)));
         QCOMPARE(ReadTestFile(only), QByteArray("GIF89a the only copy"));
     }
 };

@@ -1,0 +1,173 @@
+// An export that holds its drawn pictures in memory (as the command line's export does) writes
+// the same files and bytes as one that goes through the work folder, whatever the render cache
+// holds (nothing, every drawing, entries removed or damaged), and puts no picture into the
+// work folder.
+#include "cwExportSite.h"
+#include "cwPublishRun.h"
+#include "dwWebSite.h"
+#include "gwErrors.h"
+#include "gwFolders.h"
+#include "gwHeldFiles.h"
+#include "gwRenderCache.h"
+#include "gwRenderServices.h"
+#include "gwServices.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <optional>
+
+namespace {
+
+// Shapes that look alike, art texts that look alike, two bars of buttons, a script's picture
+// restored from the project.
+const char kSite[]
+    = "<site sitename=\"Held\"><css/>"
+      "<page id=\"p1\" name=\"index\" pageindex=\"0\"><body>"
+      "<Component id=\"s1\" type=\"4\" left=\"0\" top=\"0\" width=\"60\" height=\"30\" "
+      "fillstyle=\"9\" fromcolor=\"#ff0000\" tocolor=\"#0000ff\"/>"
+      "<Component id=\"s2\" type=\"4\" left=\"0\" top=\"40\" width=\"60\" height=\"30\" "
+      "fillstyle=\"9\" fromcolor=\"#ff0000\" tocolor=\"#0000ff\"/>"
+      "<Component id=\"r1\" type=\"10\" left=\"0\" top=\"80\" width=\"40\" height=\"20\" "
+      "shapetype=\"1\" fromcolor=\"#336699\" filename=\"round1\"/>"
+      "<Component id=\"a1\" type=\"19\" left=\"0\" top=\"120\" width=\"10\" height=\"10\" "
+      "text=\"Hi\" fontname=\"Arial\" fontsize=\"18\" filename=\"art1\"/>"
+      "<Component id=\"n1\" type=\"5\" left=\"0\" top=\"160\" width=\"10\" height=\"10\" "
+      "navwidth=\"60\" navheight=\"20\" navcount=\"2\" navtext0=\"One\" navtext1=\"Two\" "
+      "fontname=\"Arial\" fontsize=\"9\" filename=\"nav1\"/>"
+      "</body></page>"
+      "<page id=\"p2\" name=\"second\" pageindex=\"1\"><body>"
+      "<Component id=\"a2\" type=\"19\" left=\"0\" top=\"0\" width=\"10\" height=\"10\" "
+      "text=\"Hi\" fontname=\"Arial\" fontsize=\"18\" filename=\"art2\"/>"
+      "<Component id=\"e1\" type=\"11\" left=\"0\" top=\"40\" width=\"30\" height=\"20\" "
+      "shapetype=\"2\" filename=\"ellipse1\"/>"
+      "<Component id=\"j1\" type=\"8\" left=\"0\" top=\"120\" width=\"10\" height=\"10\" "
+      "jspaser=\"4\" paramdata=\"R0lGODlhAQABAAAAACw=\" filename=\"script1\"/>"
+      "<Component id=\"n2\" type=\"5\" left=\"0\" top=\"80\" width=\"10\" height=\"10\" "
+      "navwidth=\"50\" navheight=\"20\" navcount=\"1\" navtext0=\"Three\" "
+      "fontname=\"Arial\" fontsize=\"9\" filename=\"nav2\"/>"
+      "</body></page></site>";
+
+QMap<QString, QByteArray> tree(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(QDir(folder).relativeFilePath(path), file.readAll());
+    }
+    return files;
+}
+
+void useCache(const QString &folder, int megabytes)
+{
+    qputenv("QUILLMARK_CACHE", folder.toUtf8());
+    qputenv("QUILLMARK_RENDER_CACHE_MB", QByteArray::number(megabytes));
+    TRenderCache::ResetInstance();
+}
+
+} // namespace
+
+class TestHeldExport : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_project;
+
+    // The project read afresh and exported into out, in a work folder of its own.
+    bool exportInto(const QString &out, bool held)
+    {
+        DeleteWorkFolder();
+        MakeWorkFolder();
+        TXMLWebSite site;
+        if (site.LoadFromFile(m_project) != 1)
+            return false;
+        TPublishRun run;
+        run.settings = TPublishSettings::FromConfig();
+        TPublishRunScope scope(run);
+        std::optional<THeldFilesScope> pictures;
+        if (held)
+            pictures.emplace();
+        TExportFileList files;
+        TExportReport report;
+        try {
+            if (!QDir().mkpath(out))
+                return false;
+            report = ExportSite(site, out + "/", run.settings.subDir, files, true,
+                                run.settings.dlSubDir);
+        } catch (const EQuillError &error) {
+            qWarning("%s", qPrintable(error.message()));
+            return false;
+        }
+        return report.failed.isEmpty() && report.missing.isEmpty() && report.unmade.isEmpty();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("QUILLMARK_HOME", m_dir.filePath("home").toUtf8());
+        ResetFolders();
+        SetupFolders();
+        InstallRenderServices();
+        SetDrawingThreads(2);
+        m_project = m_dir.filePath("held.wss");
+        QFile file(m_project);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kSite);
+    }
+
+    void cleanupTestCase() { DeleteWorkFolder(); }
+
+    void sameFilesAsThroughTheWorkFolder_data()
+    {
+        QTest::addColumn<QString>("cache");
+        QTest::newRow("no cache") << "off";
+        QTest::newRow("cold cache") << "cold";
+        QTest::newRow("warm cache") << "warm";
+        QTest::newRow("entries removed") << "removed";
+        QTest::newRow("entries damaged") << "damaged";
+    }
+    void sameFilesAsThroughTheWorkFolder()
+    {
+        QFETCH(QString, cache);
+        QTemporaryDir out, cacheDir;
+        useCache(cacheDir.path(), 0);
+        QVERIFY(exportInto(out.filePath("reference"), false));
+        const QMap<QString, QByteArray> reference = tree(out.filePath("reference"));
+        // Two pages, two shapes, round and ellipse, two art texts, the buttons, the script's.
+        QCOMPARE(reference.size(), 2 + 2 + 1 + 1 + 2 + 4 + 2 + 1);
+
+        useCache(cacheDir.path(), cache == "off" ? 0 : 64);
+        if (cache != "off" && cache != "cold")
+            QVERIFY(exportInto(out.filePath("first"), true));
+        const QStringList entries = QDir(cacheDir.path()).entryList({"*.qrc"}, QDir::Files);
+        for (const QString &name : entries) {
+            const QString entry = cacheDir.filePath(name);
+            if (cache == "removed") {
+                QVERIFY(QFile::remove(entry));
+            } else if (cache == "damaged") {
+                QFile file(entry);
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QByteArray bytes = file.readAll();
+                bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x20);
+                QVERIFY(file.seek(0));
+                QCOMPARE(file.write(bytes), bytes.size());
+            }
+        }
+
+        QVERIFY(exportInto(out.filePath("held"), true));
+        QCOMPARE(tree(out.filePath("held")), reference);
+        QCOMPARE(QDir(WorkFolder()).entryList(QDir::Files | QDir::Hidden), QStringList {".owner"});
+        if (cache != "off")
+            QVERIFY(QDir(cacheDir.path()).entryList({"*.qrc"}, QDir::Files).size() >= 5);
+
+        // Again into the same folder: every file replaced by the same bytes, nothing added.
+        QVERIFY(exportInto(out.filePath("held"), true));
+        QCOMPARE(tree(out.filePath("held")), reference);
+    }
+};
+
+QTEST_MAIN(TestHeldExport)
+#include "tst_heldexport.moc"
