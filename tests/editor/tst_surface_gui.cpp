@@ -46,6 +46,9 @@ QString MakeFixture(const QString &file)
     script->SetHtmlCode(
         QStringLiteral("<script>document.title='ran'</script>"
                        "<img src=\"nothing.gif\" onerror=\"document.title='ran'\">"));
+    // Markup that closes what it did not open, or leaves open what it did: it stays in its box.
+    TXMLWebComponent *unclosed = AddElement(p, "unclosed 2 1000 600 40 40");
+    unclosed->SetHtmlCode(QStringLiteral("</div></div><table><tr><td><div><!-- "));
     AddElement(p, "drag1 12 37 400 60 40");
     AddElement(p, "rs1 12 500 400 200 100");
     AddElement(p, "Guide 12 800 100 50 50");
