@@ -1,6 +1,8 @@
 // Editor benchmarks on the real surface:
 //   bench-editor startup FILE   program start to an editable site (view applied)
 //   bench-editor view FILE      LoadPageView of the first page, model to applied DOM
+//   bench-editor view-drawn FILE  the same with the program's picture services installed
+//                               (shapes, buttons and art text drawn or taken from the cache)
 //   bench-editor drag FILE      mouse-move event to applied DOM change during a scripted drag
 //   bench-editor roundtrip FILE one small change, program to page and back, page at rest
 //   bench-editor undo FILE      Undo and Redo, command to the rebuilt view applied
@@ -9,8 +11,10 @@
 #include "PageView.h"
 #include "QtMessageService.h"
 #include "WebSurface.h"
+#include "cwRichServices.h"
 #include "dwWebSite.h"
 #include "gwFolders.h"
+#include "gwRenderServices.h"
 #include "wEditMain.h"
 
 #include <QApplication>
@@ -24,9 +28,9 @@
 #include <QEventLoop>
 
 #include <algorithm>
-#include <functional>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include <unistd.h>
@@ -81,7 +85,7 @@ double EpochMs()
     return double(std::chrono::duration_cast<std::chrono::microseconds>(
                       std::chrono::system_clock::now().time_since_epoch())
                       .count())
-           / 1000.0;
+        / 1000.0;
 }
 
 double Percentile(std::vector<double> v, double p)
@@ -154,7 +158,8 @@ int Startup(const QString &file)
 {
     TRun run(file);
     const auto [self, renderers] = MemoryKb();
-    std::printf("startup %s: %.1f ms to an editable site (%d elements shown); RSS %ld KB + renderers %ld KB\n",
+    std::printf("startup %s: %.1f ms to an editable site (%d elements shown); RSS %ld KB + "
+                "renderers %ld KB\n",
                 qPrintable(QFileInfo(file).fileName()), Ms(g_clock.nsecsElapsed()),
                 run.surface().view().mirror().count(), self, renderers);
     return 0;
@@ -173,7 +178,8 @@ int View(const QString &file)
     }
     std::printf("view of a %d-element page: median %.1f ms, min %.1f ms, max %.1f ms (7 loads)\n",
                 run.surface().view().mirror().count(), Percentile(times, 0.5),
-                *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()));
+                *std::min_element(times.begin(), times.end()),
+                *std::max_element(times.begin(), times.end()));
     return 0;
 }
 
@@ -194,7 +200,12 @@ int Drag(const QString &file)
 
     // Latency of a move: from the event to the page applying the batch that carries it, by
     // the page's own clock; "answered" adds the way back to the program.
-    struct TPending { quint64 batch; double at; qint64 sent; };
+    struct TPending
+    {
+        quint64 batch;
+        double at;
+        qint64 sent;
+    };
     std::vector<TPending> pending;
     std::vector<double> latency, answered;
     QObject::connect(&s, &TWebSurface::batchApplied, [&](quint64 batch) {
@@ -228,8 +239,10 @@ int Drag(const QString &file)
     if (!RunUntil([&] { return sent == moves && pending.empty() && s.idle(); }, 120000))
         std::fprintf(stderr, "the drag did not settle\n");
     QTest::mouseRelease(proxy, Qt::LeftButton, {}, at);
-    std::printf("drag of %s on a %d-element page, %d moves at 60 Hz: event to applied DOM (page clock) median %.2f ms, "
-                "95th percentile %.2f ms, max %.2f ms; answered in the program median %.2f ms, 95th percentile %.2f ms "
+    std::printf("drag of %s on a %d-element page, %d moves at 60 Hz: event to applied DOM (page "
+                "clock) median %.2f ms, "
+                "95th percentile %.2f ms, max %.2f ms; answered in the program median %.2f ms, "
+                "95th percentile %.2f ms "
                 "(%zu changes applied)\n",
                 hit.isEmpty() ? "a rubber band" : qPrintable(hit), page->ComponentCount(), moves,
                 Percentile(latency, 0.5), Percentile(latency, 0.95), Percentile(latency, 1.0),
@@ -260,7 +273,8 @@ int Undo(const QString &file)
         redo.push_back(Ms(t.nsecsElapsed()));
         c.clearSelection();
     }
-    std::printf("undo on a %d-element page: median %.1f ms; redo: median %.1f ms (to the rebuilt view applied, 7 runs)\n",
+    std::printf("undo on a %d-element page: median %.1f ms; redo: median %.1f ms (to the rebuilt "
+                "view applied, 7 runs)\n",
                 page->ComponentCount(), Percentile(undo, 0.5), Percentile(redo, 0.5));
     return 0;
 }
@@ -282,16 +296,19 @@ int RoundTrip(const QString &file)
         if (k % 2 == 0)
             s.view().setGeometry(id, r0.translated(k, k));
         else
-            s.view().send(SurfaceOp::BodyCursor(k % 4 == 1 ? QStringLiteral("move") : QStringLiteral("default")));
+            s.view().send(SurfaceOp::BodyCursor(k % 4 == 1 ? QStringLiteral("move")
+                                                           : QStringLiteral("default")));
         WaitIdle(s);
         back.push_back(Ms(t.nsecsElapsed()));
         there.push_back(s.appliedAt() - wall);
         Pause(20);
     }
-    std::printf("round trip of one small change on a %d-element page: applied in the page after median %.2f ms "
-                "(95th percentile %.2f ms), answered after median %.2f ms (95th percentile %.2f ms), 40 changes\n",
-                s.view().mirror().count(), Percentile(there, 0.5), Percentile(there, 0.95), Percentile(back, 0.5),
-                Percentile(back, 0.95));
+    std::printf("round trip of one small change on a %d-element page: applied in the page after "
+                "median %.2f ms "
+                "(95th percentile %.2f ms), answered after median %.2f ms (95th percentile %.2f "
+                "ms), 40 changes\n",
+                s.view().mirror().count(), Percentile(there, 0.5), Percentile(there, 0.95),
+                Percentile(back, 0.5), Percentile(back, 0.95));
     return 0;
 }
 
@@ -337,9 +354,10 @@ int Idle(const QString &file)
     const auto [self0, renderers0] = CpuMs();
     Pause(10000);
     const auto [self1, renderers1] = CpuMs();
-    std::printf("idle with a %d-element page shown: program %.1f%% CPU, renderers %.1f%% CPU (10 s)\n",
-                run.surface().view().mirror().count(), (self1 - self0) / 100.0,
-                (renderers1 - renderers0) / 100.0);
+    std::printf(
+        "idle with a %d-element page shown: program %.1f%% CPU, renderers %.1f%% CPU (10 s)\n",
+        run.surface().view().mirror().count(), (self1 - self0) / 100.0,
+        (renderers1 - renderers0) / 100.0);
     return 0;
 }
 
@@ -351,8 +369,8 @@ int Memory(const QString &file)
     const auto [self, renderers] = MemoryKb();
     std::printf("memory with %s open (%d pages): program RSS %ld KB (%ld KB before opening), "
                 "renderer processes %ld KB, file %lld KB\n",
-                qPrintable(QFileInfo(file).fileName()), run.window->document().site()->PageCount(), self,
-                before, renderers, QFileInfo(file).size() / 1024);
+                qPrintable(QFileInfo(file).fileName()), run.window->document().site()->PageCount(),
+                self, before, renderers, QFileInfo(file).size() / 1024);
     return 0;
 }
 
@@ -364,12 +382,22 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: bench-editor startup|view|drag|roundtrip|undo|idle|memory FILE.wss\n");
+        std::fprintf(stderr,
+                     "usage: bench-editor startup|view|view-drawn|drag|roundtrip|undo|idle|memory "
+                     "FILE.wss\n");
         return 1;
     }
     SetMessageService(std::make_unique<TConsoleMessageService>());
     SetupFolders();
-    const QString mode = args.at(1), file = args.at(2);
+    QString mode = args.at(1);
+    const QString file = args.at(2);
+    if (mode == QLatin1String("view-drawn")) {
+        // As the program runs: the page's pictures are drawn, or copied from the render cache
+        // (the first load, untimed, fills it).
+        InstallRenderServices();
+        InstallRichTextServices();
+        mode = QStringLiteral("view");
+    }
     int result = 1;
     if (mode == QLatin1String("startup"))
         result = Startup(file);

@@ -13,6 +13,7 @@ export QTWEBENGINE_DISABLE_SANDBOX=1 QUILLMARK_HOME="$out/home"
 run() { xvfb-run -a -s "-screen 0 1600x1200x24" "$b"/bin/bench-editor "$@" 2>/dev/null; }
 run startup examples/demo/demo.wss
 run view "$out/p500.wss"
+run view-drawn "$out/p500.wss"
 run drag "$out/p500.wss"
 run roundtrip "$out/p500.wss"
 run idle "$out/p500.wss"

@@ -3,11 +3,16 @@
 #include "EditingMarkup.h"
 #include "EditingView.h"
 #include "SurfaceSelection.h"
+#include "ViewMirror.h"
 #include "dwWebCssStyle.h"
 #include "dwWebPage.h"
 #include "gwCommonFunc.h"
 #include "gwErrors.h"
 #include "gwServices.h"
+
+#include <QHash>
+
+#include <algorithm>
 
 TPageView::TPageView(TEditingView &view, const TEditorSettings &settings, QString workFolder,
                      QString componentFolder)
@@ -34,15 +39,18 @@ void TPageView::clearPageView()
     updateGuideBorder();
 }
 
+QJsonArray TPageView::pageColours() const
+{
+    return SurfaceOp::Body(m_page->GetAttr("textcolor"), m_page->GetAttr("backgroundcolor"),
+                           m_page->GetAttr("hyperlinkcolor"), m_page->GetAttr("visitlinkcolor"),
+                           m_page->GetAttr("activelinkcolor"),
+                           LocalFileUrl(m_page->GetAttr("bgpreview")));
+}
+
 void TPageView::applyPageColours()
 {
-    if (!m_page)
-        return;
-    const QString bg = m_page->GetAttr("bgpreview");
-    m_view.send(SurfaceOp::Body(m_page->GetAttr("textcolor"), m_page->GetAttr("backgroundcolor"),
-                                m_page->GetAttr("hyperlinkcolor"),
-                                m_page->GetAttr("visitlinkcolor"),
-                                m_page->GetAttr("activelinkcolor"), LocalFileUrl(bg)));
+    if (m_page)
+        m_view.send(pageColours());
 }
 
 void TPageView::applySiteStyleSheets(const TXMLWebCssStyle &css)
@@ -57,6 +65,23 @@ void TPageView::applySiteStyleSheets(const TXMLWebCssStyle &css)
 }
 
 namespace {
+SurfaceOp::TBoxLook BoxLook(const TXMLWebComponent &e)
+{
+    SurfaceOp::TBoxLook look;
+    look.bgColor = e.GetAttr("bgcolor");
+    if (e.GetInt("borderstyle") != 0) {
+        look.borderWidth = e.GetInt("borderwidth");
+        look.borderStyle = BorderStyleName(e.GetInt("borderstyle"));
+        look.borderColor = e.GetAttr("bordercolor");
+    }
+    return look;
+}
+
+QString LockedMark(const TXMLWebComponent &e)
+{
+    return e.Locked() ? QStringLiteral("true") : QString();
+}
+
 bool ShapeNeedsPreview(const TXMLWebComponent &e)
 {
     const int kind = e.Kind();
@@ -88,14 +113,7 @@ void TPageView::buildElementView(TXMLWebComponent &e, bool full)
     } else {
         html = markup(e);
     }
-    SurfaceOp::TBoxLook look;
-    look.bgColor = e.GetAttr("bgcolor");
-    if (e.GetInt("borderstyle") != 0) {
-        look.borderWidth = e.GetInt("borderwidth");
-        look.borderStyle = BorderStyleName(e.GetInt("borderstyle"));
-        look.borderColor = e.GetAttr("bordercolor");
-    }
-    m_view.send(SurfaceOp::Add(e.Id(), html, e.BoundsRect(), e.ZOrder(), look, e.Locked()));
+    m_view.send(SurfaceOp::Add(e.Id(), html, e.BoundsRect(), e.ZOrder(), BoxLook(e), e.Locked()));
 }
 
 void TPageView::buildAll(bool full)
@@ -127,6 +145,86 @@ void TPageView::buildAll(bool full)
             e.Id(),
             PlaceholderMarkup(QString::fromLatin1(ComponentKindName(e.Kind())), problem.reason)));
     }
+}
+
+void TPageView::syncAll()
+{
+    if (!m_page)
+        return;
+    const auto rebuild = [this] {
+        clearPageView();
+        applyPageColours();
+        buildAll(false);
+    };
+    const TViewMirror &mirror = m_view.mirror();
+    const int count = m_page->ComponentCount();
+    QStringList ids;
+    ids.reserve(count);
+    QHash<QString, int> onPage;
+    onPage.reserve(count);
+    for (int k = 0; k < count; ++k) {
+        ids << m_page->Components(k)->Id();
+        if (onPage.contains(ids.back()))
+            return rebuild(); // the second box of an id replaces the first: a build shows that
+        onPage.insert(ids.back(), k);
+    }
+    // Boxes are only ever added at the end: the elements that keep their place are the longest
+    // start of the page's order that the view already shows in that order; every element after
+    // it is added again.
+    const QStringList shown = mirror.ids();
+    QHash<QString, int> shownAt;
+    shownAt.reserve(shown.size());
+    for (int i = 0; i < shown.size(); ++i)
+        shownAt.insert(shown.at(i), i);
+    int kept = 0;
+    for (int last = -1; kept < count; ++kept) {
+        const int at = shownAt.value(ids.at(kept), -1);
+        if (at <= last)
+            break;
+        last = at;
+    }
+    if (kept == 0 && count > 0)
+        return rebuild();
+
+    updateGuideBorder();
+    if (const QJsonArray colours = pageColours(); mirror.bodyAttrs.size() != colours.size() - 1
+        || !std::equal(mirror.bodyAttrs.cbegin(), mirror.bodyAttrs.cend(), colours.begin() + 1,
+                       [](const QString &a, const QJsonValue &b) { return a == b.toString(); }))
+        m_view.send(colours);
+    for (const QString &id : shown)
+        if (onPage.value(id, kept) >= kept)
+            m_view.send(SurfaceOp::Remove(id));
+    for (int k = 0; k < kept; ++k) {
+        // A copy: the operations below change the mirror's item.
+        const TMirrorItem item = *mirror.item(ids.at(k));
+        syncElementView(*m_page->Components(k), item);
+    }
+    for (int k = kept; k < count; ++k)
+        buildElementView(*m_page->Components(k), false);
+}
+
+void TPageView::syncElementView(TXMLWebComponent &e, const TMirrorItem &shown)
+{
+    const QString &id = shown.id;
+    if (const QRect r = e.BoundsRect(); shown.rect != r)
+        m_view.send(SurfaceOp::Geometry(id, r));
+    if (shown.z != e.ZOrder())
+        m_view.send(SurfaceOp::ZIndex(id, e.ZOrder()));
+    if (QString html = markup(e); shown.html != html)
+        m_view.send(SurfaceOp::Html(id, html));
+    if (const SurfaceOp::TBoxLook look = BoxLook(e); shown.bgColor != look.bgColor
+        || shown.borderWidth != look.borderWidth || shown.borderStyle != look.borderStyle
+        || shown.borderColor != look.borderColor)
+        m_view.send(SurfaceOp::Look(id, look));
+    if (const QString locked = LockedMark(e); shown.locked != locked)
+        m_view.send(SurfaceOp::Locked(id, locked));
+    // As a new box stands: unmarked, default cursors.
+    const TMirrorItem rest;
+    if (shown.selState != rest.selState || shown.markWidth != rest.markWidth
+        || shown.markStyle != rest.markStyle)
+        m_view.send(SurfaceOp::Mark(id, rest.selState, rest.markWidth, rest.markStyle));
+    if (shown.boxCursor != rest.boxCursor || shown.overlayCursor != rest.overlayCursor)
+        m_view.send(SurfaceOp::Cursor(id, rest.boxCursor, rest.overlayCursor));
 }
 
 void TPageView::refreshElementView(TSelectObject &entry, TXMLWebComponent &e)

@@ -2,12 +2,14 @@
 
 #include "EditorSettings.h"
 
+#include <QJsonArray>
 #include <QString>
 
 class TEditingView;
 class TXMLWebCssStyle;
 class TXMLWebComponent;
 class TXMLWebPage;
+struct TMirrorItem;
 struct TSelectObject;
 
 // Builds the editing view of a page from the model: the cleared body with its scroll
@@ -32,6 +34,12 @@ public:
     void buildElementView(TXMLWebComponent &element, bool full);
     // Every element of the page in page order (previews when full).
     void buildAll(bool full);
+    // Brings the view in line with the page after its elements were read again (undo, redo)
+    // with the fewest changes: a box that differs gets only what differs, boxes of elements
+    // that are gone go, new ones are added. The view then equals a fresh buildAll(false) after
+    // clearPageView() and applyPageColours(): the same boxes, looks and document order, every
+    // mark and cursor at rest; it is built that way when too little of the old order is left.
+    void syncAll();
     void refreshElementView(TSelectObject &entry, TXMLWebComponent &element);
     // Draws a shape again at its new size and shows it.
     void redrawShape(TXMLWebComponent &element);
@@ -49,6 +57,8 @@ public:
     QString markup(const TXMLWebComponent &element) const;
 
 private:
+    QJsonArray pageColours() const;
+    void syncElementView(TXMLWebComponent &element, const TMirrorItem &shown);
     QString newWorkName(const QString &prefix, const QString &suffix) const;
 
     TEditingView &m_view;

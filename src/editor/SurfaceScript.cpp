@@ -66,26 +66,50 @@ QString SurfaceViewScript()
     if (!it) return;
     it.box.remove(); it.ov.remove(); items.delete(id);
   }
-  function add(o) {
-    const [, id, html, l, t, w, h, z, bg, bw, bs, bc, locked] = o;
-    remove(id);
-    // The fixed part of the style in one go (numbers only; colours and border names from the
-    // site go through the style properties, which refuse what is not a value).
-    const fixed = 'position:absolute;box-sizing:border-box;overflow:hidden;cursor:default;z-index:' + num(z)
-      + ';left:' + num(l) + 'px;top:' + num(t) + 'px;width:' + num(w) + 'px;height:' + num(h) + 'px;';
-    const box = document.createElement('div');
-    box.style.cssText = fixed;
+  // The fixed part of a box's style (numbers only; colours and border names from the site go
+  // through the style properties, which refuse what is not a value).
+  function fixed(o) {
+    return 'position:absolute;box-sizing:border-box;overflow:hidden;cursor:default;z-index:' + num(o[7])
+      + ';left:' + num(o[3]) + 'px;top:' + num(o[4]) + 'px;width:' + num(o[5]) + 'px;height:' + num(o[6]) + 'px;';
+  }
+  // Fills a box and its overlay made from fixed(); the element's markup is parsed inside its own
+  // box, so markup that does not close cannot reach the view's other nodes.
+  function fill(o, box, ov) {
+    const [, id, html, , , , , , bg, bw, bs, bc, locked] = o;
     box.id = id; box.className = 'SBCOMPONENT';
     box.innerHTML = html;
     if (bg || bs) look(box, bg, bw, bs, bc);
-    const ov = document.createElement('div');
-    ov.style.cssText = fixed + 'border:0px solid #DDA0DD;';
     ov.className = 'COMPARTNER'; ov.id = 'CMP-' + id;
     ov.setAttribute('leader', id);
     if (locked) ov.setAttribute('locked', locked);
+    items.set(id, { box, ov });
+  }
+  function add(o) {
+    remove(o[1]);
+    const box = document.createElement('div'), ov = document.createElement('div');
+    box.style.cssText = fixed(o);
+    ov.style.cssText = fixed(o) + 'border:0px solid #DDA0DD;';
+    fill(o, box, ov);
     body().appendChild(box); body().appendChild(ov);
     still(box);
-    items.set(id, { box, ov });
+  }
+  // A run of new boxes (a whole page view): their frames come from one string, are filled while
+  // apart from the page, and join it in one insertion, so the page takes them in one step.
+  function addAll(run) {
+    const ids = new Set(run.map((o) => String(o[1])));
+    if (ids.size !== run.length) { run.forEach(add); return; } // the later box of an id wins
+    for (const id of ids) remove(id);
+    let frames = '';
+    for (const o of run) {
+      const f = fixed(o);
+      frames += '<div style="' + f + '"></div><div style="' + f + 'border:0px solid #DDA0DD;"></div>';
+    }
+    const holder = document.createElement('div');
+    holder.innerHTML = frames;
+    const nodes = Array.from(holder.children);
+    run.forEach((o, i) => fill(o, nodes[2 * i], nodes[2 * i + 1]));
+    body().append(...nodes);
+    for (let i = 0; i < nodes.length; i += 2) still(nodes[i]);
   }
   function transient(node, shown, l, t, w, h, make) {
     if (!shown) { if (node) node.remove(); return null; }
@@ -184,7 +208,12 @@ QString SurfaceViewScript()
   window.quill = {
     // The metrics, then when the changes were applied (milliseconds since the epoch).
     apply(list) {
-      for (const o of list) { const f = ops[o[0]]; if (f) f(o); }
+      for (let i = 0; i < list.length;) {
+        let j = i;
+        while (j < list.length && list[j][0] === 'add') ++j;
+        if (j - i > 1) { addAll(list.slice(i, j)); i = j; continue; }
+        const o = list[i++], f = ops[o[0]]; if (f) f(o);
+      }
       const m = metrics(); m.push(performance.timeOrigin + performance.now()); return m;
     },
     metrics, dump,

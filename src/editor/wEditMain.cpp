@@ -213,13 +213,27 @@ void TfrmEditMain::rebuildView()
         m_pageView->setGridOverlay(true);
 }
 
+void TfrmEditMain::showRestoredPage()
+{
+    TXMLWebPage *page = m_doc.page();
+    if (!page)
+        return;
+    m_controller->setPage(page);
+    m_pageView->setPage(page);
+    // A step back or forth mostly moves or changes a few elements: change only those boxes
+    // rather than building every box again.
+    m_pageView->syncAll();
+    if (m_settings.showGrid)
+        m_pageView->setGridOverlay(true);
+}
+
 void TfrmEditMain::undo()
 {
     m_controller->cancelGesture();
     m_controller->clearSelection();
     if (!m_doc.undo())
         return;
-    rebuildView();
+    showRestoredPage();
     m_contents->pageRestored();
     updateCaption();
     updateActions();
@@ -231,7 +245,7 @@ void TfrmEditMain::redo()
     m_controller->clearSelection();
     if (!m_doc.redo())
         return;
-    rebuildView();
+    showRestoredPage();
     m_contents->pageRestored();
     updateCaption();
     updateActions();

@@ -66,8 +66,10 @@ public:
 
     // LoadPageView: the whole view of the current page, previews included.
     void loadPageView();
-    // The view again from the model (after undo, redo, or a renderer restart).
+    // The view again from the model (after a renderer restart).
     void rebuildView();
+    // The view after undo or redo read the page again: only what changed is sent.
+    void showRestoredPage();
     void updateActions();
     void updateCaption();
     // EditElement: the editor of the first selected element's kind; on OK its view is

@@ -46,6 +46,9 @@ QString MakeFixture(const QString &file)
     script->SetHtmlCode(
         QStringLiteral("<script>document.title='ran'</script>"
                        "<img src=\"nothing.gif\" onerror=\"document.title='ran'\">"));
+    // Markup that closes what it did not open, or leaves open what it did: it stays in its box.
+    TXMLWebComponent *unclosed = AddElement(p, "unclosed 2 1000 600 40 40");
+    unclosed->SetHtmlCode(QStringLiteral("</div></div><table><tr><td><div><!-- "));
     AddElement(p, "drag1 12 37 400 60 40");
     AddElement(p, "rs1 12 500 400 200 100");
     AddElement(p, "Guide 12 800 100 50 50");
@@ -143,7 +146,8 @@ private slots:
             QCOMPARE(rectOf(n.value("rect")), e->BoundsRect());
             QCOMPARE(rectOf(n.value("ovRect")), e->BoundsRect());
         }
-        QCOMPARE(dumped("framed").value("border").toInt(), 3);
+        if (page()->ComponentById("framed"))
+            QCOMPARE(dumped("framed").value("border").toInt(), 3);
     }
 
     void clickSelects()
@@ -209,6 +213,43 @@ private slots:
         QVERIFY(surface().page()->title() != QStringLiteral("ran"));
         QCOMPARE(m_window->controller().selection().selected().first().Id,
                  QStringLiteral("linked"));
+    }
+
+    // Undo and redo change only the boxes that differ; the page must still show every element
+    // in page order, as a fresh build would.
+    void undoRedoKeepsOrder()
+    {
+        auto pageOrder = [this] {
+            QStringList ids;
+            for (int k = 0; k < page()->ComponentCount(); ++k)
+                ids << page()->Components(k)->Id();
+            return ids;
+        };
+        auto shownOrder = [this] {
+            QStringList ids;
+            for (const QVariant &v : dump())
+                ids << v.toMap().value("id").toString();
+            return ids;
+        };
+        const QStringList before = pageOrder();
+        press({60, 120});
+        release({60, 120});
+        QCOMPARE(m_window->controller().selection().selected().first().Id,
+                 QStringLiteral("framed"));
+        m_window->action("actDelete")->trigger();
+        QVERIFY(!page()->ComponentById("framed"));
+        QCOMPARE(shownOrder(), pageOrder());
+        m_window->action("actUndo")->trigger();
+        QCOMPARE(pageOrder(), before);
+        QCOMPARE(shownOrder(), before);
+        domEqualsMirror();
+        m_window->action("actRedo")->trigger();
+        QVERIFY(!page()->ComponentById("framed"));
+        QCOMPARE(shownOrder(), pageOrder());
+        domEqualsMirror();
+        m_window->action("actUndo")->trigger();
+        QCOMPARE(shownOrder(), before);
+        QCOMPARE(dumped("framed").value("border").toInt(), 3);
     }
 
     // Last: the page's renderer process is killed; the surface loads its shell again and the
