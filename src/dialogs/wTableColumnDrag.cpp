@@ -33,8 +33,9 @@ bool TTableColumnDrag::eventFilter(QObject *watched, QEvent *event)
         if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
             const TColumnBorder border = m_drag;
             m_drag = {};
-            if (SetTableColumnWidth(border.table, border.column,
-                                    qRound(border.width + at.x() - m_startX))
+            if (m_dragTable
+                && SetTableColumnWidth(border.table, border.column,
+                                       qRound(border.width + at.x() - m_startX))
                 && m_changed)
                 m_changed();
         }
@@ -42,16 +43,21 @@ bool TTableColumnDrag::eventFilter(QObject *watched, QEvent *event)
     }
     if (m_editor->isReadOnly())
         return false;
+    const bool hover = type == QEvent::MouseMove && mouse->buttons() == Qt::NoButton;
+    const bool press = type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton;
+    if (!hover && !press)
+        return false; // a selection being dragged out: no layout walk per move
     const TColumnBorder border = ColumnBorderAt(*m_editor->document(), at);
-    if (type == QEvent::MouseMove && mouse->buttons() == Qt::NoButton) {
+    if (hover) {
         if (bool(border.table) != m_overBorder) {
             m_overBorder = border.table != nullptr;
             viewport->setCursor(m_overBorder ? Qt::SplitHCursor : Qt::IBeamCursor);
         }
         return false;
     }
-    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton && border.table) {
+    if (border.table) {
         m_drag = border;
+        m_dragTable = border.table;
         m_startX = at.x();
         return true;
     }

@@ -3,6 +3,8 @@
 #include "cwRichTable.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QTextTable>
 
 #include <functional>
 
@@ -26,6 +28,7 @@ private:
     QTextEdit *m_editor;
     std::function<void()> m_changed;
     TColumnBorder m_drag; // the border being dragged; table null otherwise
+    QPointer<QTextTable> m_dragTable; // null when an undo took the table away mid-drag
     qreal m_startX = 0;
     bool m_overBorder = false;
 };

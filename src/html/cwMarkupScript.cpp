@@ -25,9 +25,7 @@ void WritePictureData(const TXMLWebComponent &element)
     if (inWork.isEmpty() || inWork != QDir::cleanPath(QDir::current().absoluteFilePath(path)))
         return;
     // An export holding its pictures in memory copies this one from there.
-    if (HeldFiles::Active() && HeldFiles::Hold(inWork, Base64TextToBytes(data)))
-        return;
-    Base64TextToFile(data, inWork, wmScratch);
+    HeldFiles::HoldOrWrite(inWork, Base64TextToBytes(data));
 }
 
 QString PictureParameter(const TXMLWebComponent &element, bool exportMode)

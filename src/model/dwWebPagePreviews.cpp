@@ -31,9 +31,7 @@ QString NamedWorkFile(const TXMLWebComponent &c, const QString &folder, const QS
 // holds it in memory with the drawn pictures of an export.
 void WriteWorkFile(const QString &data, const QString &path)
 {
-    if (HeldFiles::Active() && HeldFiles::Hold(path, Base64TextToBytes(data)))
-        return;
-    Base64TextToFile(data, path, wmScratch);
+    HeldFiles::HoldOrWrite(path, Base64TextToBytes(data));
 }
 
 void RefreshScriptPreview(TXMLWebComponent &c, const QString &folder, TPreviewUse use)

@@ -26,6 +26,9 @@ bool Has(const QString &path);
 // Takes path for a file to come (GenerateName): false when it is held or taken already; true,
 // and nothing kept, when no scope is open.
 bool Reserve(const QString &path);
+// Holds bytes under path when a scope is open; else writes them there (a work-folder file,
+// thrown away at exit: checked and atomic, not synced). Throws EQuillError when writing fails.
+void HoldOrWrite(const QString &path, const QByteArray &bytes);
 
 } // namespace HeldFiles
 

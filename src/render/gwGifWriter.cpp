@@ -98,10 +98,5 @@ void SaveGif(const QImage &image, const QString &path, const TGifOptions &option
 {
     const QByteArray data = EncodeGif(image, options);
     // An export that keeps its pictures in memory writes each one once, into the output.
-    if (HeldFiles::Hold(path, data))
-        return;
-    // Pictures are made again whenever they are needed: checked and atomic, but not synced.
-    QString reason;
-    if (!WriteFileAtomic(path, data, wmScratch, &reason))
-        throw EQuillError(QStringLiteral("Cannot write %1: %2").arg(path, reason));
+    HeldFiles::HoldOrWrite(path, data);
 }

@@ -26,15 +26,6 @@
 
 namespace {
 
-void WritePicture(const QString &path, const QByteArray &bytes)
-{
-    if (HeldFiles::Hold(path, bytes))
-        return;
-    QString reason;
-    if (!WriteFileAtomic(path, bytes, wmScratch, &reason))
-        throw EQuillError(QStringLiteral("Cannot write %1: %2").arg(path, reason));
-}
-
 // Gives a drawing the files prefix + suffix: copied from the render cache when it holds the
 // drawing (key not empty), else drawn by draw() and kept for the next time. A drawing that
 // wrote none of the files (nothing to draw) is not kept. Touches no document: it may run on
@@ -54,7 +45,7 @@ void FetchOrDraw(const QString &key, const QString &prefix, const QStringList &s
             same = same && files.at(i).first == suffixes.at(i);
         if (same) {
             for (const auto &[suffix, bytes] : files)
-                WritePicture(prefix + suffix, bytes);
+                HeldFiles::HoldOrWrite(prefix + suffix, bytes);
             return;
         }
     }
