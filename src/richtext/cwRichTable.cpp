@@ -379,47 +379,46 @@ bool InsertTableColumns(QTextCursor &cursor, int count, bool right)
     return true;
 }
 
-bool DeleteTableRows(QTextCursor &cursor, int count)
+namespace {
+
+// Removes count rows (or columns) from the selected cell's on; a table left without any goes
+// as a whole.
+bool DeleteTableLines(QTextCursor &cursor, int count, bool columns)
 {
     TCellRange r;
     if (!SelectedCells(cursor, r) || count < 1)
         return false;
     QTextTable *table = r.table;
-    count = std::min(count, table->rows() - r.row);
+    const int lines = columns ? table->columns() : table->rows();
+    const int from = columns ? r.column : r.row;
+    count = std::min(count, lines - from);
     cursor.beginEditBlock();
-    if (count >= table->rows()) {
-        // No row left: the table goes with its last row.
+    if (count >= lines) {
         QTextCursor c(cursor.document());
         c.setPosition(table->firstPosition() - 1);
         c.setPosition(table->lastPosition() + 1, QTextCursor::KeepAnchor);
         c.removeSelectedText();
     } else {
-        table->removeRows(r.row, count);
+        if (columns)
+            table->removeColumns(from, count);
+        else
+            table->removeRows(from, count);
         ApplyTableLook(table);
     }
     cursor.endEditBlock();
     return true;
 }
 
+} // namespace
+
+bool DeleteTableRows(QTextCursor &cursor, int count)
+{
+    return DeleteTableLines(cursor, count, false);
+}
+
 bool DeleteTableColumns(QTextCursor &cursor, int count)
 {
-    TCellRange r;
-    if (!SelectedCells(cursor, r) || count < 1)
-        return false;
-    QTextTable *table = r.table;
-    count = std::min(count, table->columns() - r.column);
-    cursor.beginEditBlock();
-    if (count >= table->columns()) {
-        QTextCursor c(cursor.document());
-        c.setPosition(table->firstPosition() - 1);
-        c.setPosition(table->lastPosition() + 1, QTextCursor::KeepAnchor);
-        c.removeSelectedText();
-    } else {
-        table->removeColumns(r.column, count);
-        ApplyTableLook(table);
-    }
-    cursor.endEditBlock();
-    return true;
+    return DeleteTableLines(cursor, count, true);
 }
 
 bool SplitTableCells(QTextCursor &cursor, int count, bool intoRows)

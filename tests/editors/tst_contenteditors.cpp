@@ -2,6 +2,7 @@
 // offscreen as a user drives them, and through the element-editor registry (insert, edit,
 // Cancel).
 #include "../common/RecordingMessages.h"
+#include "../common/WhenModal.h"
 #include "../html/htmlTestSupport.h"
 #include "ElementEditors.h"
 #include "cwExportSite.h"
@@ -36,21 +37,6 @@ QString Arrow(const char *name)
 {
     return QStringLiteral(QUILL_SOURCE_DIR "/data/Component/arrow_%1.gif")
         .arg(QString::fromLatin1(name));
-}
-
-// Runs act on the next modal dialog of type D once it is shown.
-template<class D> void WhenModal(std::function<void(D *)> act)
-{
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(d);
-        }
-    });
-    timer->start();
 }
 
 // The element's attributes as one text, to see that nothing changed.

@@ -2,6 +2,8 @@
 // exported and opened in headless Chromium over a loopback HTTP server: every box at its place,
 // the rollover swapping on a hover, the slide show advancing, the scrolling frame scrolling
 // while the pointer rests on its picture, the script showing its text, no script errors.
+#include "../common/ServedProbe.h"
+#include "../common/WhenModal.h"
 #include "../html/htmlTestSupport.h"
 #include "ElementEditors.h"
 #include "cwExportSite.h"
@@ -22,26 +24,10 @@
 
 namespace {
 
-const QString kChromium = QStringLiteral("/usr/bin/chromium");
-
 QString Arrow(const char *name)
 {
     return QStringLiteral(QUILL_SOURCE_DIR "/data/Component/arrow_%1.gif")
         .arg(QString::fromLatin1(name));
-}
-
-template<class D> void WhenModal(std::function<void(D *)> act)
-{
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(d);
-        }
-    });
-    timer->start();
 }
 
 // Measures, hovers and waits after the page loaded; the answer goes into the page.
@@ -219,39 +205,10 @@ private slots:
         probe.write(text.toLatin1());
         probe.close();
 
-        // Served over loopback HTTP, as a web server would: the frame is then of the same origin.
-        QProcess server;
-        server.setWorkingDirectory(out.path());
-        server.start("/usr/bin/python3", {"-u", "-m", "http.server", "0", "--bind", "127.0.0.1"});
-        QVERIFY(server.waitForStarted());
-        QString port;
-        QTRY_VERIFY_WITH_TIMEOUT(!(port = QRegularExpression("port (\\d+)")
-                                              .match(QString::fromUtf8(server.peek(4096)))
-                                              .captured(1))
-                                      .isEmpty(),
-                                 20000);
-        QTemporaryDir profile;
-        QProcess browser;
-        browser.start(kChromium,
-                      {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                       "--disable-background-networking", "--mute-audio",
-                       "--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1",
-                       "--user-data-dir=" + profile.path(), "--window-size=1280,1024",
-                       "--virtual-time-budget=20000", "--dump-dom",
-                       "http://127.0.0.1:" + port + "/probe.html"});
-        QVERIFY(browser.waitForFinished(300000));
-        server.terminate();
-        server.waitForFinished(5000);
-        const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
-        const QRegularExpressionMatch match
-            = QRegularExpression("<pre id=\"quillprobe\">(.*?)</pre>").match(dom);
-        QVERIFY2(match.hasMatch(), qPrintable(dom.right(2000)));
-        QString json = match.captured(1);
-        json.replace("&lt;", "<")
-            .replace("&gt;", ">")
-            .replace("&quot;", "\"")
-            .replace("&amp;", "&");
-        const QJsonObject r = QJsonDocument::fromJson(json.toUtf8()).object();
+        QString error;
+        const QJsonObject r = ProbeServedPage(out.path(), "probe.html", 20000, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QString json = QString::fromUtf8(QJsonDocument(r).toJson(QJsonDocument::Compact));
 
         QVERIFY2(r.value("errors").toArray().isEmpty(),
                  QJsonDocument(r.value("errors").toArray()).toJson().constData());

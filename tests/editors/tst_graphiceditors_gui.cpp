@@ -2,6 +2,7 @@
 // bar made from a style and an art text from a gallery preset through the Insert menu, both
 // edited again, undone in one step; library pictures inserted by double click (as background
 // from a background folder) and dragged onto the page.
+#include "../common/WhenModal.h"
 #include "../editor/SurfaceProbe.h"
 #include "ElementEditors.h"
 #include "GraphicEditors.h"
@@ -23,21 +24,6 @@
 #include <QtTest>
 
 namespace {
-
-// Answers the next modal dialog of type D with act.
-template<class D> void WhenModal(std::function<void(D *)> act)
-{
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(d);
-        }
-    });
-    timer->start();
-}
 
 } // namespace
 

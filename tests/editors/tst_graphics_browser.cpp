@@ -2,6 +2,7 @@
 // presets and pictures from the image library, exported and opened in headless Chromium over
 // a loopback HTTP server: every picture decodes at its file's size, and every button swaps to
 // its mouse-over picture (which decodes too) and back.
+#include "../common/ServedProbe.h"
 #include "../common/TestHome.h"
 #include "../html/htmlTestSupport.h"
 #include "cwArtText.h"
@@ -19,8 +20,6 @@
 #include <QtTest>
 
 namespace {
-
-const QString kChromium = QStringLiteral("/usr/bin/chromium");
 
 const char *const kProbe = R"js(<script>
 window.addEventListener('load', function () {
@@ -157,38 +156,9 @@ private slots:
         probe.write(text.toLatin1());
         probe.close();
 
-        QProcess server;
-        server.setWorkingDirectory(out.path());
-        server.start("/usr/bin/python3", {"-u", "-m", "http.server", "0", "--bind", "127.0.0.1"});
-        QVERIFY(server.waitForStarted());
-        QString port;
-        QTRY_VERIFY_WITH_TIMEOUT(!(port = QRegularExpression("port (\\d+)")
-                                              .match(QString::fromUtf8(server.peek(4096)))
-                                              .captured(1))
-                                      .isEmpty(),
-                                 20000);
-        QTemporaryDir profile;
-        QProcess browser;
-        browser.start(kChromium,
-                      {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                       "--disable-background-networking", "--mute-audio",
-                       "--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1",
-                       "--user-data-dir=" + profile.path(), "--window-size=1280,1024",
-                       "--virtual-time-budget=10000", "--dump-dom",
-                       "http://127.0.0.1:" + port + "/probe.html"});
-        QVERIFY(browser.waitForFinished(300000));
-        server.terminate();
-        server.waitForFinished(5000);
-        const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
-        const QRegularExpressionMatch match
-            = QRegularExpression("<pre id=\"quillprobe\">(.*?)</pre>").match(dom);
-        QVERIFY2(match.hasMatch(), qPrintable(dom.right(2000)));
-        QString json = match.captured(1);
-        json.replace("&lt;", "<")
-            .replace("&gt;", ">")
-            .replace("&quot;", "\"")
-            .replace("&amp;", "&");
-        const QJsonObject r = QJsonDocument::fromJson(json.toUtf8()).object();
+        QString error;
+        const QJsonObject r = ProbeServedPage(out.path(), "probe.html", 10000, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
 
         const auto fileSize
             = [&](const QString &src) { return QImageReader(out.filePath(src)).size(); };
