@@ -4,6 +4,7 @@
 #include "dwWebPage.h"
 
 #include "dwNumberedAttrs.h"
+#include "gwBase64.h"
 #include "gwCommonFunc.h"
 #include "gwHeldFiles.h"
 #include "gwPictureLimits.h"
@@ -27,11 +28,12 @@ QString NamedWorkFile(const TXMLWebComponent &c, const QString &folder, const QS
     return ConfinedPath(folder, c.FileName() + suffix);
 }
 
-// Writes stored Base64 data into a file of the work folder (thrown away at exit: no sync), or
-// holds it in memory with the drawn pictures of an export.
-void WriteWorkFile(const QString &data, const QString &path)
+// Writes the element's stored Base64 data (decoded straight from the document's bytes) into a
+// file of the work folder (thrown away at exit: no sync), or holds it in memory with the drawn
+// pictures of an export.
+void WriteWorkFile(const TXMLWebComponent &c, const char *data, const QString &path)
 {
-    HeldFiles::HoldOrWrite(path, Base64TextToBytes(data));
+    HeldFiles::HoldOrWrite(path, Base64ToBytes(c.RawAttr(data)));
 }
 
 void RefreshScriptPreview(TXMLWebComponent &c, const QString &folder, TPreviewUse use)
@@ -45,12 +47,12 @@ void RefreshScriptPreview(TXMLWebComponent &c, const QString &folder, TPreviewUs
             if (!FileExists(imageSrc) && !c.GetAttr("paramdata").isEmpty()) {
                 const QString path
                     = GenerateName(folder, QStringLiteral("js"), QString()) + SafeExt(imageSrc);
-                WriteWorkFile(c.GetAttr("previewdata"), path);
+                WriteWorkFile(c, "previewdata", path);
                 c.SetAttr("jspreview", path);
             }
         } else {
             const QString path = NamedWorkFile(c, folder, QStringLiteral(".gif"));
-            WriteWorkFile(c.GetAttr("paramdata"), path);
+            WriteWorkFile(c, "paramdata", path);
             c.SetAttr("jspreview", path);
         }
         TPictureServices *pictures = PictureServices();
@@ -64,7 +66,7 @@ void RefreshScriptPreview(TXMLWebComponent &c, const QString &folder, TPreviewUs
         return;
     }
     const QString path = GenerateName(folder, QStringLiteral("js"), QStringLiteral(".gif"));
-    WriteWorkFile(c.GetAttr("previewdata"), path);
+    WriteWorkFile(c, "previewdata", path);
     c.SetAttr("previewfile", path);
     if (parser != 2)
         return;
@@ -74,7 +76,7 @@ void RefreshScriptPreview(TXMLWebComponent &c, const QString &folder, TPreviewUs
     }
     const QString ext = SafeExt(imageSrc);
     const QString preview = NamedWorkFile(c, folder, ext.isEmpty() ? QStringLiteral(".gif") : ext);
-    WriteWorkFile(c.GetAttr("paramdata"), preview);
+    WriteWorkFile(c, "paramdata", preview);
     c.SetAttr("jspreview", preview);
 }
 
@@ -82,17 +84,15 @@ void RefreshFlashPreview(TXMLWebComponent &c, const QString &folder)
 {
     // The still is written again only when its file is gone (a still made at insertion lives in
     // the user's Preview folder and stays where it is).
-    const QString still = c.GetAttr("previewdata");
-    if (!still.isEmpty() && !FileExists(c.GetAttr("previewfile"))) {
+    if (*c.RawAttr("previewdata") && !FileExists(c.GetAttr("previewfile"))) {
         const QString path = GenerateName(folder, QStringLiteral("swf"), QStringLiteral(".gif"));
-        WriteWorkFile(still, path);
+        WriteWorkFile(c, "previewdata", path);
         c.SetAttr("previewfile", path);
     }
     const QString src = c.GetAttr("src");
-    const QString movie = c.GetAttr("flashdata");
-    if (!FileExists(src) && !movie.isEmpty()) {
+    if (!FileExists(src) && *c.RawAttr("flashdata")) {
         const QString path = GenerateName(folder, QStringLiteral("swf"), SafeExt(src));
-        WriteWorkFile(movie, path);
+        WriteWorkFile(c, "flashdata", path);
         c.SetAttr("src", path);
     }
 }

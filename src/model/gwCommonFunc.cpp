@@ -1,5 +1,6 @@
 #include "gwCommonFunc.h"
 
+#include "gwBase64.h"
 #include "gwErrors.h"
 #include "gwHeldFiles.h"
 #include "gwMessages.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <array>
 #include <atomic>
 
 #include <sys/stat.h>
@@ -205,11 +207,62 @@ QString BytesToBase64Text(const QByteArray &bytes)
     return out;
 }
 
+QByteArray Base64ToBytes(QByteArrayView text)
+{
+    // Each character's six bits, or -1 outside the alphabet. Whole groups of four are decoded
+    // at once; a character outside the alphabet is stepped over one at a time (projects hold
+    // their pictures in lines of 76), with the same result as QByteArray::fromBase64.
+    static const std::array<qint8, 256> sixBits = [] {
+        std::array<qint8, 256> table;
+        table.fill(-1);
+        const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i)
+            table[uchar(alphabet[i])] = qint8(i);
+        return table;
+    }();
+    const auto *in = reinterpret_cast<const uchar *>(text.data());
+    const qsizetype size = text.size();
+    QByteArray out(size / 4 * 3 + 3, Qt::Uninitialized);
+    char *o = out.data();
+    quint32 bits = 0;
+    int held = 0; // bits in `bits` not yet written
+    qsizetype i = 0;
+    while (i < size) {
+        if (held == 0) {
+            for (; i + 4 <= size; i += 4) {
+                const int a = sixBits[in[i]], b = sixBits[in[i + 1]], c = sixBits[in[i + 2]],
+                          d = sixBits[in[i + 3]];
+                if ((a | b | c | d) < 0)
+                    break;
+                const quint32 group
+                    = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6 | quint32(d);
+                o[0] = char(group >> 16);
+                o[1] = char(group >> 8);
+                o[2] = char(group);
+                o += 3;
+            }
+            if (i >= size)
+                break;
+        }
+        const int d = sixBits[in[i++]];
+        if (d < 0)
+            continue;
+        bits = bits << 6 | quint32(d);
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            *o++ = char(bits >> held);
+            bits &= (1u << held) - 1;
+        }
+    }
+    out.truncate(o - out.constData());
+    return out;
+}
+
 QByteArray Base64TextToBytes(const QString &text)
 {
-    // The decoder skips line breaks and any other character outside the alphabet (characters
-    // beyond Latin-1 become "?" first, which it skips as well).
-    return QByteArray::fromBase64(text.toLatin1());
+    // Characters beyond Latin-1 become "?", which the decoder skips as it skips line breaks.
+    return Base64ToBytes(text.toLatin1());
 }
 
 QString FileToBase64Text(const QString &path)

@@ -140,6 +140,28 @@ QByteArray FontFileFacts(const QString &family, int style)
     return facts;
 }
 
+// FontFileFacts of the family a stored font name resolves to, asked once per name and style
+// in a process: resolving a name through the font database costs more than the rest of a key
+// together, and every caption of a site names one of a few fonts.
+QByteArray FontFacts(const char *name, int style)
+{
+    static QMutex mutex;
+    static QHash<QByteArray, QByteArray> known;
+    QByteArray id(name);
+    id += '\0';
+    id += char('0' + (style & 3));
+    {
+        QMutexLocker lock(&mutex);
+        const auto found = known.constFind(id);
+        if (found != known.constEnd())
+            return *found;
+    }
+    const QByteArray facts = FontFileFacts(ResolveFontFamily(QString::fromUtf8(name)), style);
+    QMutexLocker lock(&mutex);
+    known.insert(id, facts);
+    return facts;
+}
+
 constexpr char kMagic[4] = {'Q', 'M', 'R', 'C'};
 constexpr int kChecksumSize = 16;
 
@@ -200,10 +222,8 @@ QString DrawingKey(const TXMLWebComponent &element)
             }
     }
     // Captions: the family the name resolves to and the file that family is drawn from.
-    if (const pugi::xml_attribute font = node.attribute("fontname")) {
-        const QString family = ResolveFontFamily(QString::fromUtf8(font.value()));
-        hash.addData(FontFileFacts(family, node.attribute("fontstyle").as_int()));
-    }
+    if (const pugi::xml_attribute font = node.attribute("fontname"))
+        hash.addData(FontFacts(font.value(), node.attribute("fontstyle").as_int()));
     return QString::fromLatin1(hash.result().toHex().left(32));
 }
 
@@ -268,6 +288,7 @@ bool TRenderCache::Fetch(const QString &key, TFiles &files)
     quint32 count = 0;
     if (!TakeNumber(bytes, at, end, count))
         return false;
+    qsizetype start = 0;
     for (quint32 i = 0; i < count; ++i) {
         quint32 nameSize = 0, dataSize = 0;
         if (!TakeNumber(bytes, at, end, nameSize) || end - at < qsizetype(nameSize))
@@ -276,11 +297,19 @@ bool TRenderCache::Fetch(const QString &key, TFiles &files)
         at += nameSize;
         if (!TakeNumber(bytes, at, end, dataSize) || end - at < qsizetype(dataSize))
             return files.clear(), false;
-        files.append({suffix, bytes.mid(at, dataSize)});
+        start = at;
+        files.append({suffix, count == 1 ? QByteArray() : bytes.mid(at, dataSize)});
         at += dataSize;
     }
     if (at != end)
         return files.clear(), false;
+    if (count == 1) {
+        // Most entries hold one picture: it keeps the buffer it was read into (cutting off
+        // the front and the end of a buffer nobody shares copies nothing).
+        bytes.remove(0, start);
+        bytes.truncate(end - start);
+        files.first().second = std::move(bytes);
+    }
     return true;
 }
 

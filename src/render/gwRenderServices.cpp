@@ -3,6 +3,7 @@
 #include "cwArtText.h"
 #include "cwNavBar.h"
 #include "cwWebShape.h"
+#include "dwNumberedAttrs.h"
 #include "dwWebComponent.h"
 #include "gwCommonFunc.h"
 #include "gwGifWriter.h"
@@ -26,6 +27,22 @@
 
 namespace {
 
+// Gives a drawing the files prefix + suffix from the render cache's entry for key: false
+// when there is none or it does not hold exactly those files.
+bool FetchCached(TRenderCache &cache, const QString &key, const QString &prefix,
+                 const QStringList &suffixes)
+{
+    TRenderCache::TFiles files;
+    if (!cache.Fetch(key, files) || files.size() != suffixes.size())
+        return false;
+    for (qsizetype i = 0; i < files.size(); ++i)
+        if (files.at(i).first != suffixes.at(i))
+            return false;
+    for (const auto &[suffix, bytes] : files)
+        HeldFiles::HoldOrWrite(prefix + suffix, bytes);
+    return true;
+}
+
 // Gives a drawing the files prefix + suffix: copied from the render cache when it holds the
 // drawing (key not empty), else drawn by draw() and kept for the next time. A drawing that
 // wrote none of the files (nothing to draw) is not kept. Touches no document: it may run on
@@ -38,19 +55,10 @@ void FetchOrDraw(const QString &key, const QString &prefix, const QStringList &s
         draw();
         return;
     }
-    TRenderCache::TFiles files;
-    if (cache.Fetch(key, files) && files.size() == suffixes.size()) {
-        bool same = true;
-        for (qsizetype i = 0; i < files.size(); ++i)
-            same = same && files.at(i).first == suffixes.at(i);
-        if (same) {
-            for (const auto &[suffix, bytes] : files)
-                HeldFiles::HoldOrWrite(prefix + suffix, bytes);
-            return;
-        }
-    }
+    if (FetchCached(cache, key, prefix, suffixes))
+        return;
     draw();
-    files.clear();
+    TRenderCache::TFiles files;
     for (const QString &suffix : suffixes) {
         // Held pictures are taken from memory, never read back.
         QByteArray bytes;
@@ -63,6 +71,15 @@ void FetchOrDraw(const QString &key, const QString &prefix, const QStringList &s
         files.append({suffix, bytes});
     }
     cache.Store(key, files);
+}
+
+QStringList NavBarSuffixes(int count)
+{
+    QStringList suffixes;
+    for (int i = 0; i < count; ++i)
+        suffixes << QString::number(i) + QStringLiteral("i.gif")
+                 << QString::number(i) + QStringLiteral("a.gif");
+    return suffixes;
 }
 
 class TRenderServices : public TPictureServices
@@ -83,21 +100,27 @@ public:
             shape.RenderGif(path); // shows its fill picture as it is: nothing drawn
             return;
         }
-        Draw(element, path, {QString()}, [shape, path]() mutable { shape.RenderGif(path); });
+        Draw(CacheKey(element), element, path, {QString()},
+             [shape, path]() mutable { shape.RenderGif(path); });
     }
 
     QString RenderNavBarGifs(TXMLWebComponent &element, const QString &folder) override
     {
+        TRenderCache &cache = TRenderCache::Instance();
+        const QString key = cache.Enabled() ? DrawingKey(element) : QString();
+        const QString base = GenerateName(folder, QStringLiteral("Nav"), QString());
+        // A bar the cache holds is not loaded at all: loading reads and decodes its button
+        // pictures, which costs more than the whole copy from the cache.
+        if (!key.isEmpty()
+            && FetchCached(cache, key, base,
+                           NavBarSuffixes(TNumberedAttrs(element, "navcount", {}).Count())))
+            return base;
         TNavBar bar;
         bar.LoadFromElement(element);
         // Every button has the same size: a bar too large to draw fails before any file.
         CheckPictureSize(bar.ButtonWidth(), bar.ButtonHeight());
-        const QString base = GenerateName(folder, QStringLiteral("Nav"), QString());
-        QStringList suffixes;
-        for (int i = 0; i < bar.Count(); ++i)
-            suffixes << QString::number(i) + QStringLiteral("i.gif")
-                     << QString::number(i) + QStringLiteral("a.gif");
-        Draw(element, base, suffixes, [bar, base] { bar.RenderGifsAt(base); });
+        Draw(key, element, base, NavBarSuffixes(bar.Count()),
+             [bar, base] { bar.RenderGifsAt(base); });
         return base;
     }
 
@@ -106,7 +129,7 @@ public:
         // A texture restored from the project goes beside the picture, in the work folder.
         TArtText art;
         art.LoadFromElement(element, QFileInfo(path).absolutePath());
-        Draw(element, path, {QString()}, [art, path] { art.RenderGif(path); });
+        Draw(CacheKey(element), element, path, {QString()}, [art, path] { art.RenderGif(path); });
     }
 
     void BeginDrawings() override
@@ -176,10 +199,14 @@ private:
         std::shared_ptr<QString> problem;
     };
 
-    void Draw(TXMLWebComponent &element, const QString &prefix, const QStringList &suffixes,
-              std::function<void()> draw)
+    static QString CacheKey(const TXMLWebComponent &element)
     {
-        const QString key = TRenderCache::Instance().Enabled() ? DrawingKey(element) : QString();
+        return TRenderCache::Instance().Enabled() ? DrawingKey(element) : QString();
+    }
+
+    void Draw(const QString &key, TXMLWebComponent &element, const QString &prefix,
+              const QStringList &suffixes, std::function<void()> draw)
+    {
         if (!m_batch || m_pool.maxThreadCount() <= 1) {
             FetchOrDraw(key, prefix, suffixes, draw);
             return;

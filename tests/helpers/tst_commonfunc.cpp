@@ -1,5 +1,6 @@
 #include "../common/RecordingMessages.h"
 #include "../common/TestFiles.h"
+#include "gwBase64.h"
 #include "gwCommonFunc.h"
 #include "gwErrors.h"
 #include "gwMessages.h"
@@ -282,6 +283,39 @@ private slots:
         Base64TextToFile(QStringLiteral("QUJD"), target);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("ABC"));
+    }
+
+    // The decoder takes the same steps as Qt's forgiving one on anything a project may hold:
+    // stray characters anywhere inside a group, padding in the middle, cut-off ends.
+    void base64DecodesAsQtDoes_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QByteArray lines;
+        for (int i = 0; i < 300; ++i)
+            lines += char(i * 37 + 11);
+        lines = lines.toBase64();
+        QByteArray broken = lines;
+        for (qsizetype i = 3; i < broken.size(); i += 77)
+            broken.insert(i, "\r\n");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("one group") << QByteArray("QUJD");
+        QTest::newRow("padded") << QByteArray("QUI=");
+        QTest::newRow("padding inside") << QByteArray("QQ==QUJDRA==");
+        QTest::newRow("cut off") << QByteArray("QUJDR");
+        QTest::newRow("two left") << QByteArray("QUJDRE");
+        QTest::newRow("only strays") << QByteArray(" \r\n=*");
+        QTest::newRow("stray in every group") << QByteArray("Q UJ\nD QU\tJDQ-UJD");
+        QTest::newRow("long") << lines;
+        QTest::newRow("lines broken off the grid") << broken;
+        QTest::newRow("utf-8 between groups") << QByteArray("QUJD\xc3\xbcQUJD\xe4\xb8\xadQQ");
+        QTest::newRow("url alphabet skipped") << QByteArray("QU-D_UJD");
+    }
+    void base64DecodesAsQtDoes()
+    {
+        QFETCH(QByteArray, text);
+        QCOMPARE(Base64ToBytes(text), QByteArray::fromBase64(text));
+        QCOMPARE(Base64TextToBytes(QString::fromLatin1(text)),
+                 QByteArray::fromBase64(QString::fromLatin1(text).toLatin1()));
     }
 
     void base64Failures()

@@ -235,6 +235,37 @@ private slots:
         QCOMPARE(contents(draw(*element, dir.filePath("hit"))).first(), other.first().second);
     }
 
+    // The editor lives long: a picture an element reads, changed under the same name between
+    // two drawings in one process, gives the new drawing (a bar that the cache holds is not
+    // even loaded, so only the key can tell).
+    void inputChangedWithinOneProcess_data() { keyChangesWithEveryInput_data(); }
+    void inputChangedWithinOneProcess()
+    {
+        QFETCH(int, kind);
+        QTemporaryDir dir, cache;
+        const QString input = picture(dir.filePath("input.png"), qRgb(200, 100, 50));
+        TAttrs attrs = attrsOf(kind, input);
+        for (auto &[name, value] : attrs) {
+            // A rounded shape filled with the picture, so that the picture shows.
+            if (kind == ctShape && name == "fillstyle")
+                value = "-1";
+            if (kind == ctShape && name == "shapetype")
+                value = "1";
+        }
+        TXMLWebComponent *element = add(kind, attrs);
+        QVERIFY(QDir().mkpath(dir.filePath("a")) && QDir().mkpath(dir.filePath("b"))
+                && QDir().mkpath(dir.filePath("c")));
+        useCache(cache.path());
+        const QList<QByteArray> before = contents(draw(*element, dir.filePath("a")));
+        QCOMPARE(contents(draw(*element, dir.filePath("a"))), before); // a hit
+
+        picture(input, qRgb(20, 160, 240), 12);
+        const QList<QByteArray> after = contents(draw(*element, dir.filePath("b")));
+        QVERIFY(after != before);
+        useCache(cache.path(), 0);
+        QCOMPARE(contents(draw(*element, dir.filePath("c"))), after);
+    }
+
     // An entry that does not check out is drawn again and replaced.
     void damagedEntryIsDrawnAgain_data()
     {
