@@ -3,7 +3,9 @@
 //   bench-editor view FILE      LoadPageView of the first page, model to applied DOM (the
 //                               batch callback) and to the first frame drawn with it
 //   bench-editor view-drawn FILE  the same with the program's picture services installed
-//                               (shapes, buttons and art text drawn or taken from the cache)
+//                               (shapes, buttons and art text drawn or taken from the cache
+//                               on the untimed first load; the timed loads show the page
+//                               again, as going back to a page does)
 //   bench-editor drag FILE      mouse-move event to applied DOM change during a scripted drag
 //   bench-editor roundtrip FILE one small change, program to page and back, page at rest
 //   bench-editor undo FILE      Undo and Redo, command to the rebuilt view applied
