@@ -72,6 +72,10 @@ QString SurfaceViewScript()
     return 'position:absolute;box-sizing:border-box;overflow:hidden;cursor:default;z-index:' + num(o[7])
       + ';left:' + num(o[3]) + 'px;top:' + num(o[4]) + 'px;width:' + num(o[5]) + 'px;height:' + num(o[6]) + 'px;';
   }
+  // A box's content is laid out and drawn only near the part of the page in sight: a box has
+  // its own size whatever it holds and clips what it holds, so leaving out one far away
+  // changes neither its place nor the page's extent.
+  const boxStyle = (o) => fixed(o) + 'content-visibility:auto;';
   const overlayStyle = (o) => fixed(o) + 'border:0px solid #DDA0DD;';
   // Fills a box and its overlay made from fixed(); the element's markup is parsed inside its own
   // box (or comes parsed inside a template of its own), so markup that does not close cannot
@@ -89,7 +93,7 @@ QString SurfaceViewScript()
   function add(o) {
     remove(o[1]);
     const box = document.createElement('div'), ov = document.createElement('div');
-    box.style.cssText = fixed(o);
+    box.style.cssText = boxStyle(o);
     ov.style.cssText = overlayStyle(o);
     fill(o, box, ov);
     body().appendChild(box); body().appendChild(ov);
@@ -113,7 +117,7 @@ QString SurfaceViewScript()
   function parseRun(run, joined) {
     let text = '';
     run.forEach((o, i) => {
-      text += '<div style="' + fixed(o) + '"><template>' + (joined[i] ? String(o[2]) : '')
+      text += '<div style="' + boxStyle(o) + '"><template>' + (joined[i] ? String(o[2]) : '')
         + '</template></div><div style="' + overlayStyle(o) + '"></div>';
     });
     const holder = document.createElement('div');

@@ -147,6 +147,23 @@ private slots:
                                   QStringLiteral("12x7,12x7"), 10000);
     }
 
+    // Boxes far out of sight still count with their own size, whatever they hold: the page's
+    // extent and the size of what a box holds read the same as for boxes in sight.
+    void farBoxesKeepTheirSize()
+    {
+        QVERIFY(clearView());
+        const QString tall = QStringLiteral("<div style=\"height:500px;width:30px\">x</div>");
+        view().send(SurfaceOp::Add("near", tall, QRect(10, 10, 100, 100), 1, kPlain, false));
+        view().send(SurfaceOp::Add("far", tall, QRect(10, 4000, 100, 100), 2, kPlain, false));
+        QVERIFY(WaitSurfaceIdle(surface()));
+        QCOMPARE(surface().view().metrics().scrollHeight, 4100);
+        const QString inner = QStringLiteral(
+            "[...document.body.children].filter((n) => n.className === 'SBCOMPONENT')"
+            ".map((n) => n.firstChild.getBoundingClientRect().height + '/' + "
+            "n.offsetHeight).join()");
+        QCOMPARE(EvaluateOnSurface(surface(), inner).toString(), QStringLiteral("500/100,500/100"));
+    }
+
     // The first frame drawn after a page is built shows every box in sight with its content,
     // not only its frame: each box below is red with a green content filling it.
     void firstFrameShowsBoxes()
