@@ -1,8 +1,11 @@
 // Editor benchmarks on the real surface:
 //   bench-editor startup FILE   program start to an editable site (view applied)
-//   bench-editor view FILE      LoadPageView of the first page, model to applied DOM
+//   bench-editor view FILE      LoadPageView of the first page, model to applied DOM (the
+//                               batch callback) and to the first frame drawn with it
 //   bench-editor view-drawn FILE  the same with the program's picture services installed
-//                               (shapes, buttons and art text drawn or taken from the cache)
+//                               (shapes, buttons and art text drawn or taken from the cache
+//                               on the untimed first load; the timed loads show the page
+//                               again, as going back to a page does)
 //   bench-editor drag FILE      mouse-move event to applied DOM change during a scripted drag
 //   bench-editor roundtrip FILE one small change, program to page and back, page at rest
 //   bench-editor undo FILE      Undo and Redo, command to the rebuilt view applied
@@ -165,21 +168,47 @@ int Startup(const QString &file)
     return 0;
 }
 
+// When the page last finished drawing a frame after building boxes (page clock, ms since the
+// epoch); 0 when it has not answered.
+double DrawnAt(TWebSurface &s)
+{
+    double at = 0;
+    bool answered = false;
+    s.evaluate(QStringLiteral("quill.drawnAt()"), [&](const QVariant &v) {
+        at = v.toDouble();
+        answered = true;
+    });
+    RunUntil([&] { return answered; }, 10000);
+    return at;
+}
+
 int View(const QString &file)
 {
     TRun run(file);
-    std::vector<double> times;
+    std::vector<double> times, drawn;
     for (int k = 0; k < 7; ++k) {
+        // A person opens the next page a while after the last one appeared: by then that page's
+        // pictures were loaded and drawn, work that would otherwise land inside this load.
+        Pause(1000);
         QElapsedTimer t;
+        const double wall = EpochMs();
         t.start();
         run.window->loadPageView();
         WaitIdle(run.surface());
         times.push_back(Ms(t.nsecsElapsed()));
+        // What the person waits for: the first frame drawn with the new boxes.
+        double at = 0;
+        RunUntil([&] { return (at = DrawnAt(run.surface())) > wall; }, 10000);
+        drawn.push_back(at - wall);
     }
-    std::printf("view of a %d-element page: median %.1f ms, min %.1f ms, max %.1f ms (7 loads)\n",
+    std::printf("view of a %d-element page: median %.1f ms, min %.1f ms, max %.1f ms to the batch "
+                "callback; first frame drawn after median %.1f ms, min %.1f ms, max %.1f ms (page "
+                "clock; 7 loads)\n",
                 run.surface().view().mirror().count(), Percentile(times, 0.5),
                 *std::min_element(times.begin(), times.end()),
-                *std::max_element(times.begin(), times.end()));
+                *std::max_element(times.begin(), times.end()), Percentile(drawn, 0.5),
+                *std::min_element(drawn.begin(), drawn.end()),
+                *std::max_element(drawn.begin(), drawn.end()));
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "EditingView.h"
 #include "SurfaceSelection.h"
 #include "ViewMirror.h"
+#include "dwNumberedAttrs.h"
 #include "dwWebCssStyle.h"
 #include "dwWebPage.h"
 #include "gwCommonFunc.h"
@@ -88,7 +89,62 @@ bool ShapeNeedsPreview(const TXMLWebComponent &e)
     return kind == ctRoundRect || kind == ctEllipse
         || (kind == ctShape && e.GetInt("fillstyle") != 0);
 }
+
+// The attribute naming a drawn element's pictures; null for the kinds that are not drawn.
+const char *DrawnPictureAttr(const TXMLWebComponent &e)
+{
+    if (ShapeNeedsPreview(e) || e.Kind() == ctArt)
+        return "previewfile";
+    if (e.Kind() == ctNav)
+        return "preview";
+    return nullptr;
+}
+
+// The files a drawn element's picture attribute stands for.
+QStringList DrawnFiles(const TXMLWebComponent &e, const QString &value)
+{
+    if (e.Kind() != ctNav)
+        return {value};
+    QStringList files;
+    const int buttons = TNumberedAttrs(e, "navcount", {}).Count();
+    for (int i = 0; i < buttons; ++i)
+        files << value + QString::number(i) + QStringLiteral("i.gif")
+              << value + QString::number(i) + QStringLiteral("a.gif");
+    return files;
+}
 } // namespace
+
+bool TPageView::reuseDrawing(TXMLWebComponent &e) const
+{
+    TPictureServices *pictures = PictureServices();
+    const char *attr = DrawnPictureAttr(e);
+    const auto shown = m_drawings.constFind(e.Id());
+    if (!pictures || !attr || shown == m_drawings.cend() || pictures->DrawingName(e) != shown->name)
+        return false;
+    for (const QString &file : shown->files)
+        if (!FileExists(file))
+            return false;
+    if (e.GetAttr(attr) != shown->value)
+        e.SetAttr(attr, shown->value);
+    return true;
+}
+
+void TPageView::rememberDrawing(const TXMLWebComponent &e)
+{
+    TPictureServices *pictures = PictureServices();
+    const char *attr = DrawnPictureAttr(e);
+    if (!pictures || !attr)
+        return;
+    TShownDrawing shown;
+    shown.name = pictures->DrawingName(e);
+    shown.value = e.GetAttr(attr);
+    if (shown.name.isEmpty() || shown.value.isEmpty()) {
+        m_drawings.remove(e.Id());
+        return;
+    }
+    shown.files = DrawnFiles(e, shown.value);
+    m_drawings.insert(e.Id(), shown);
+}
 
 void TPageView::refreshPreviews(TXMLWebComponent &e)
 {
@@ -96,17 +152,20 @@ void TPageView::refreshPreviews(TXMLWebComponent &e)
     RefreshElementPreviews(e, m_work, puEditingView);
 }
 
-void TPageView::buildElementView(TXMLWebComponent &e, bool full)
+bool TPageView::buildElementView(TXMLWebComponent &e, bool full)
 {
     QString html;
+    bool made = true;
     if (full) {
         try {
             refreshPreviews(e);
             html = markup(e);
         } catch (const EQuillError &error) {
+            made = false;
             html = PlaceholderMarkup(QString::fromLatin1(ComponentKindName(e.Kind())),
                                      error.message());
         } catch (const std::exception &error) {
+            made = false;
             html = PlaceholderMarkup(QString::fromLatin1(ComponentKindName(e.Kind())),
                                      QString::fromLocal8Bit(error.what()));
         }
@@ -114,6 +173,7 @@ void TPageView::buildElementView(TXMLWebComponent &e, bool full)
         html = markup(e);
     }
     m_view.send(SurfaceOp::Add(e.Id(), html, e.BoundsRect(), e.ZOrder(), BoxLook(e), e.Locked()));
+    return made;
 }
 
 void TPageView::buildAll(bool full)
@@ -134,17 +194,33 @@ void TPageView::buildAll(bool full)
     } batch {pictures};
     if (pictures)
         pictures->BeginDrawings();
-    for (int k = 0; k < m_page->ComponentCount(); ++k)
-        buildElementView(*m_page->Components(k), full);
+    // Showing a page again draws only what changed since it was last shown.
+    QList<TXMLWebComponent *> drawn;
+    for (int k = 0; k < m_page->ComponentCount(); ++k) {
+        TXMLWebComponent &e = *m_page->Components(k);
+        if (!pictures) {
+            buildElementView(e, full);
+        } else if (reuseDrawing(e)) {
+            buildElementView(e, false);
+        } else if (buildElementView(e, true) && DrawnPictureAttr(e)) {
+            drawn << &e;
+        } else {
+            m_drawings.remove(e.Id());
+        }
+    }
     if (!pictures)
         return;
     batch.pictures = nullptr;
     for (const TDrawingProblem &problem : pictures->EndDrawings()) {
         TXMLWebComponent &e = *problem.element;
+        drawn.removeAll(&e);
+        m_drawings.remove(e.Id());
         m_view.send(SurfaceOp::Html(
             e.Id(),
             PlaceholderMarkup(QString::fromLatin1(ComponentKindName(e.Kind())), problem.reason)));
     }
+    for (const TXMLWebComponent *e : std::as_const(drawn))
+        rememberDrawing(*e);
 }
 
 void TPageView::syncAll()

@@ -2,6 +2,7 @@
 
 #include "EditorSettings.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QString>
 
@@ -31,7 +32,8 @@ public:
     void applySiteStyleSheets(const TXMLWebCssStyle &css);
     // Appends the element's box and overlay; with full, first brings its previews up to date.
     // A preview that cannot be made leaves a box that says so; the other elements go on.
-    void buildElementView(TXMLWebComponent &element, bool full);
+    // False when it does.
+    bool buildElementView(TXMLWebComponent &element, bool full);
     // Every element of the page in page order (previews when full).
     void buildAll(bool full);
     // Brings the view in line with the page after its elements were read again (undo, redo)
@@ -57,6 +59,17 @@ public:
     QString markup(const TXMLWebComponent &element) const;
 
 private:
+    // A drawn element's pictures as last shown: while its drawing is the same and the files
+    // are still there, showing the page again takes them as they are.
+    struct TShownDrawing
+    {
+        QString name; // the picture services' name of the drawing
+        QString value; // what the element's picture attribute then said
+        QStringList files;
+    };
+    bool reuseDrawing(TXMLWebComponent &element) const;
+    void rememberDrawing(const TXMLWebComponent &element);
+
     QJsonArray pageColours() const;
     void syncElementView(TXMLWebComponent &element, const TMirrorItem &shown);
     QString newWorkName(const QString &prefix, const QString &suffix) const;
@@ -67,4 +80,5 @@ private:
     QString m_icons;
     TXMLWebPage *m_page = nullptr;
     QString m_gridTile;
+    QHash<QString, TShownDrawing> m_drawings; // by element id
 };

@@ -72,12 +72,18 @@ QString SurfaceViewScript()
     return 'position:absolute;box-sizing:border-box;overflow:hidden;cursor:default;z-index:' + num(o[7])
       + ';left:' + num(o[3]) + 'px;top:' + num(o[4]) + 'px;width:' + num(o[5]) + 'px;height:' + num(o[6]) + 'px;';
   }
+  // A box's content is laid out and drawn only near the part of the page in sight: a box has
+  // its own size whatever it holds and clips what it holds, so leaving out one far away
+  // changes neither its place nor the page's extent.
+  const boxStyle = (o) => fixed(o) + 'content-visibility:auto;';
+  const overlayStyle = (o) => fixed(o) + 'border:0px solid #DDA0DD;';
   // Fills a box and its overlay made from fixed(); the element's markup is parsed inside its own
-  // box, so markup that does not close cannot reach the view's other nodes.
-  function fill(o, box, ov) {
+  // box (or comes parsed inside a template of its own), so markup that does not close cannot
+  // reach the view's other nodes.
+  function fill(o, box, ov, parsed) {
     const [, id, html, , , , , , bg, bw, bs, bc, locked] = o;
     box.id = id; box.className = 'SBCOMPONENT';
-    box.innerHTML = html;
+    if (parsed) box.append(parsed); else box.innerHTML = html;
     if (bg || bs) look(box, bg, bw, bs, bc);
     ov.className = 'COMPARTNER'; ov.id = 'CMP-' + id;
     ov.setAttribute('leader', id);
@@ -87,29 +93,61 @@ QString SurfaceViewScript()
   function add(o) {
     remove(o[1]);
     const box = document.createElement('div'), ov = document.createElement('div');
-    box.style.cssText = fixed(o);
-    ov.style.cssText = fixed(o) + 'border:0px solid #DDA0DD;';
+    box.style.cssText = boxStyle(o);
+    ov.style.cssText = overlayStyle(o);
     fill(o, box, ov);
     body().appendChild(box); body().appendChild(ov);
     still(box);
   }
-  // A run of new boxes (a whole page view): their frames come from one string, are filled while
-  // apart from the page, and join it in one insertion, so the page takes them in one step.
+  // Markup read apart from the rest of a run: what changes how the text after it is read (raw
+  // text, comments, foreign content), and what a template reads otherwise than a box does
+  // (forms, a first tag that is an end tag or a table part).
+  const alone = /<\/?(?:template|script|style|textarea|title|xmp|iframe|noembed|noframes|noscript|plaintext|svg|math|form|select)|<[!?]|<\/[^a-z]/i;
+  const firstTag = /<(\/?)([a-z][^\s/>]*)/i;
+  const tablePart = /^(?:caption|colgroup|col|tbody|tfoot|thead|tr|td|th)$/i;
+  function together(html) {
+    if (alone.test(html)) return false;
+    const m = firstTag.exec(html);
+    return !m || (!m[1] && !tablePart.test(m[2]));
+  }
+  // The frames of a run and the markup of its boxes in one parse: each box's markup sits in a
+  // template of its own, whose end closes whatever that markup left open. The nodes count only
+  // when the result has exactly the expected shape (a box holding its template, then an empty
+  // overlay, for every element); null otherwise.
+  function parseRun(run, joined) {
+    let text = '';
+    run.forEach((o, i) => {
+      text += '<div style="' + boxStyle(o) + '"><template>' + (joined[i] ? String(o[2]) : '')
+        + '</template></div><div style="' + overlayStyle(o) + '"></div>';
+    });
+    const holder = document.createElement('div');
+    holder.innerHTML = text;
+    const nodes = Array.from(holder.children);
+    if (nodes.length !== 2 * run.length) return null;
+    for (let i = 0; i < nodes.length; i += 2) {
+      const box = nodes[i], t = box.firstChild;
+      if (box.childNodes.length !== 1 || !t || t.nodeName !== 'TEMPLATE' || nodes[i + 1].firstChild)
+        return null;
+    }
+    return nodes;
+  }
+  // A run of new boxes (a whole page view): parsed in one step, filled while apart from the
+  // page, and joining it in one insertion, so the page takes them in one step.
   function addAll(run) {
     const ids = new Set(run.map((o) => String(o[1])));
     if (ids.size !== run.length) { run.forEach(add); return; } // the later box of an id wins
     for (const id of ids) remove(id);
-    let frames = '';
-    for (const o of run) {
-      const f = fixed(o);
-      frames += '<div style="' + f + '"></div><div style="' + f + 'border:0px solid #DDA0DD;"></div>';
-    }
-    const holder = document.createElement('div');
-    holder.innerHTML = frames;
-    const nodes = Array.from(holder.children);
-    run.forEach((o, i) => fill(o, nodes[2 * i], nodes[2 * i + 1]));
+    const joined = run.map((o) => together(String(o[2])));
+    let nodes = parseRun(run, joined);
+    if (!nodes) { joined.fill(false); nodes = parseRun(run, joined); }
+    if (!nodes) { run.forEach(add); return; }
+    run.forEach((o, i) => {
+      const box = nodes[2 * i], t = box.firstChild;
+      t.remove();
+      fill(o, box, nodes[2 * i + 1], joined[i] ? t.content : null);
+    });
     body().append(...nodes);
-    for (let i = 0; i < nodes.length; i += 2) still(nodes[i]);
+    run.forEach((o, i) => { if (/marquee/i.test(String(o[2]))) still(nodes[2 * i]); });
   }
   function transient(node, shown, l, t, w, h, make) {
     if (!shown) { if (node) node.remove(); return null; }
@@ -182,6 +220,17 @@ QString SurfaceViewScript()
     },
     scrollto(o) { const it = items.get(o[1]); if (it) it.ov.scrollIntoView({ block: 'nearest', inline: 'nearest' }); },
   };
+  // When the page last finished drawing a frame after a batch that built boxes, in
+  // milliseconds since the epoch (checks and benchmarks): a frame callback runs just before the
+  // frame is drawn, a message it posts is taken just after.
+  let drawnAt = 0;
+  function stampFrame() {
+    requestAnimationFrame(() => {
+      const c = new MessageChannel();
+      c.port1.onmessage = () => { drawnAt = performance.timeOrigin + performance.now(); c.port1.close(); };
+      c.port2.postMessage(0);
+    });
+  }
   function metrics() {
     const se = document.scrollingElement || document.body;
     return [se.scrollLeft, se.scrollTop, se.clientWidth, se.clientHeight, se.scrollWidth, se.scrollHeight];
@@ -201,22 +250,25 @@ QString SurfaceViewScript()
         rect: [Math.round(r.left + se.scrollLeft), Math.round(r.top + se.scrollTop), Math.round(r.width), Math.round(r.height)],
         ovRect: [ov.offsetLeft, ov.offsetTop, ov.offsetWidth, ov.offsetHeight],
         mark: num(ov.style.borderWidth), markStyle: ov.style.borderStyle,
-        border: num(cs.borderLeftWidth), next: n.nextElementSibling === ov });
+        border: num(cs.borderLeftWidth), next: n.nextElementSibling === ov, html: n.innerHTML });
     }
     return out;
   }
   window.quill = {
     // The metrics, then when the changes were applied (milliseconds since the epoch).
     apply(list) {
+      let built = false;
       for (let i = 0; i < list.length;) {
         let j = i;
         while (j < list.length && list[j][0] === 'add') ++j;
-        if (j - i > 1) { addAll(list.slice(i, j)); i = j; continue; }
+        if (j - i > 1) { addAll(list.slice(i, j)); i = j; built = true; continue; }
         const o = list[i++], f = ops[o[0]]; if (f) f(o);
       }
+      if (built) stampFrame();
       const m = metrics(); m.push(performance.timeOrigin + performance.now()); return m;
     },
     metrics, dump,
+    drawnAt: () => drawnAt,
     // The transient rectangles as shown (checks): [left, top, width, height, border], or null.
     transients() {
       const r = (n) => n ? [n.offsetLeft, n.offsetTop, n.offsetWidth, n.offsetHeight,

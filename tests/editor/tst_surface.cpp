@@ -7,7 +7,11 @@
 #include "GestureStrategy.h"
 #include "PageView.h"
 #include "gwFolders.h"
+#include "gwRenderServices.h"
+#include "gwServices.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -82,6 +86,18 @@ bool sameAsFreshBuild(TFakeSurfaceBench &b)
         same = same && equal;
     }
     return same;
+}
+
+// The files a drawn element's picture stands for (a navigation bar: two per button).
+QStringList PictureFiles(const TXMLWebComponent &e)
+{
+    if (e.Kind() != ctNav)
+        return {e.GetAttr("previewfile")};
+    QStringList files;
+    for (int i = 0; i < e.GetInt("navcount"); ++i)
+        files << e.GetAttr("preview") + QString::number(i) + QStringLiteral("i.gif")
+              << e.GetAttr("preview") + QString::number(i) + QStringLiteral("a.gif");
+    return files;
 }
 
 } // namespace
@@ -514,6 +530,76 @@ private slots:
 
     // After undo and redo the view is brought up to date by changing only what differs; it
     // must end exactly as a fresh build of the restored page would stand, order included.
+    // Showing a page again takes the drawn pictures as they stand while the drawing and its
+    // files are unchanged; what changed, or lost a file, is drawn again.
+    void pageShownAgainReusesDrawings_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("redrawn");
+        QTest::newRow("nothing") << "" << QStringList {};
+        QTest::newRow("shape resized") << "shape" << QStringList {"s"};
+        QTest::newRow("navigation bar moved") << "nav" << QStringList {"n"};
+        QTest::newRow("art text changed") << "art" << QStringList {"t"};
+        QTest::newRow("shape picture gone") << "shapeFile" << QStringList {"s"};
+        QTest::newRow("one button picture gone") << "navFile" << QStringList {"n"};
+    }
+    void pageShownAgainReusesDrawings()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, redrawn);
+        InstallRenderServices();
+        struct TUninstall
+        {
+            ~TUninstall() { SetPictureServices(nullptr); }
+        } uninstall;
+        TBench b(
+            {"s 10 10 10 100 50", "n 5 10 100 200 30", "t 19 10 200 150 60", "x 2 300 10 50 50"});
+        b.page->ComponentById("n")->SetAttr("navcount", "2");
+        const QStringList drawn {"s", "n", "t"};
+        b.pageView.clearPageView();
+        b.pageView.buildAll(true);
+        // Marked as old: a picture written again gets a new time.
+        const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+        QHash<QString, QStringList> before;
+        for (const QString &id : drawn) {
+            before[id] = PictureFiles(*b.page->ComponentById(id));
+            QVERIFY(!before[id].isEmpty());
+            for (const QString &f : std::as_const(before[id])) {
+                QFile file(f);
+                QVERIFY2(file.open(QIODevice::ReadWrite), qPrintable(f));
+                QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+            }
+        }
+        TXMLWebPage &page = *b.page;
+        if (change == "shape")
+            page.ComponentById("s")->SetWidth(120);
+        else if (change == "nav")
+            page.ComponentById("n")->SetLeft(40);
+        else if (change == "art")
+            page.ComponentById("t")->SetHeight(70);
+        else if (change == "shapeFile")
+            QVERIFY(QFile::remove(before["s"].first()));
+        else if (change == "navFile")
+            QVERIFY(QFile::remove(before["n"].last()));
+        b.pageView.clearPageView();
+        b.pageView.buildAll(true);
+        QStringList again;
+        for (const QString &id : drawn) {
+            const TXMLWebComponent &e = *page.ComponentById(id);
+            const QStringList now = PictureFiles(e);
+            bool same = now == before[id];
+            for (const QString &f : now) {
+                QVERIFY2(QFileInfo::exists(f), qPrintable(f));
+                same = same && QFileInfo(f).lastModified() == old;
+            }
+            if (!same)
+                again << id;
+            // The box shows the picture the element names.
+            QVERIFY(b.view.item(id)->html.contains(QFileInfo(now.first()).fileName()));
+        }
+        QCOMPARE(again, redrawn);
+    }
+
     void restoredView_data()
     {
         QTest::addColumn<QString>("change");
