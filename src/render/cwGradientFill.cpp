@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -35,20 +36,31 @@ private:
     QRgb m_c1, m_c2;
 };
 
-void band(QPainter &p, const QColor &c, const QList<QPointF> &corners)
+void band(QPainter *p, const QColor &c, const QList<QPointF> &corners)
 {
     QPolygon poly;
     for (const QPointF &pt : corners)
         poly << QPoint(even(pt.x()), even(pt.y()));
-    p.setBrush(c);
-    p.drawPolygon(poly);
+    p->setBrush(c);
+    p->drawPolygon(poly);
 }
 
-void paint(QPainter &p, int style, const TSteps &s, int W, int H)
+// Styles 1 to 8 are bands of whole pixels, filled straight into the bitmap; the others are
+// polygons and ellipses drawn with p.
+void paint(QImage &bitmap, QPainter *p, int style, const TSteps &s, int W, int H)
 {
     auto rect = [&](int x0, int y0, int x1, int y1, const QColor &c) {
-        if (x1 > x0 && y1 > y0)
-            p.fillRect(QRect(x0, y0, x1 - x0, y1 - y0), c);
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = std::min(x1, W);
+        y1 = std::min(y1, H);
+        if (x1 <= x0 || y1 <= y0)
+            return;
+        const QRgb rgb = c.rgb();
+        for (int y = y0; y < y1; ++y) {
+            auto *row = reinterpret_cast<QRgb *>(bitmap.scanLine(y));
+            std::fill(row + x0, row + x1, rgb);
+        }
     };
     switch ((style + 1) / 2) {
     case 1: // horizontal
@@ -155,8 +167,8 @@ void paint(QPainter &p, int style, const TSteps &s, int W, int H)
             const int l = even(x1), t = even(y1), r = even(x2), b = even(y2);
             if (r <= l || b <= t)
                 continue;
-            p.setBrush(s.at(k, 155));
-            p.drawEllipse(QRect(l, t, r - l, b - t));
+            p->setBrush(s.at(k, 155));
+            p->drawEllipse(QRect(l, t, r - l, b - t));
         }
         break;
     }
@@ -175,10 +187,14 @@ QImage GradientImage(int fillStyle, QRgb colour1, int width, int height, QRgb co
     const TSteps steps(swap ? colour2 : colour1, swap ? colour1 : colour2);
     QImage bitmap(width, height, QImage::Format_RGB32);
     bitmap.fill(QColor(swap ? colour2 : colour1));
+    if (fillStyle <= 8) {
+        paint(bitmap, nullptr, fillStyle, steps, width, height);
+        return bitmap;
+    }
     QPainter p(&bitmap);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
-    paint(p, fillStyle, steps, width, height);
+    paint(bitmap, &p, fillStyle, steps, width, height);
     p.end();
     return bitmap;
 }
