@@ -21,7 +21,8 @@ public:
     TSteps(QRgb c1, QRgb c2)
         : m_c1(c1)
         , m_c2(c2)
-    {}
+    {
+    }
     // Colour of step k out of n: per channel c1 + MulDiv(k, c2 - c1, n).
     QColor at(int k, int n) const
     {
@@ -110,7 +111,7 @@ void paint(QImage &bitmap, QPainter *p, int style, const TSteps &s, int W, int H
         for (int k = 0; k <= 255; ++k) {
             const double d0 = k * S, d1 = (k + 1) * S;
             // A band whose ends pass a corner takes that corner in, so none is left unpainted.
-            QList<QPointF> pts{upper(d0)};
+            QList<QPointF> pts {upper(d0)};
             if (d0 < W && d1 >= W)
                 pts << QPointF(W, 0);
             pts << upper(d1) << lower(d1);
@@ -129,7 +130,7 @@ void paint(QImage &bitmap, QPainter *p, int style, const TSteps &s, int W, int H
         };
         for (int k = 0; k <= 255; ++k) {
             const double d0 = k * S, d1 = (k + 1) * S;
-            QList<QPointF> pts{right(d0)};
+            QList<QPointF> pts {right(d0)};
             if (d0 < H && d1 >= H)
                 pts << QPointF(W, H);
             pts << right(d1) << left(d1);
@@ -140,7 +141,7 @@ void paint(QImage &bitmap, QPainter *p, int style, const TSteps &s, int W, int H
         }
         break;
     }
-    case 6:   // diagonal, mirrored
+    case 6: // diagonal, mirrored
     case 8: { // other diagonal, mirrored
         const double dx = W / 255.0, dy = H / 255.0;
         const bool flip = (style + 1) / 2 == 8;

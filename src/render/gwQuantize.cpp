@@ -1,6 +1,5 @@
 #include "gwQuantize.h"
 
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -24,7 +23,7 @@ struct TBox
     int begin = 0;
     int end = 0;
     double error = 0; // sum of squared distances to the mean, weighted by count
-    int axis = 0;     // channel of greatest spread
+    int axis = 0; // channel of greatest spread
     QRgb mean = 0;
 };
 
@@ -55,8 +54,9 @@ std::vector<TBox> medianCut(std::vector<TColorCount> &colors, int wanted)
     boxes[0].end = int(colors.size());
     measure(boxes[0], colors);
     while (int(boxes.size()) < wanted) {
-        auto worst = std::max_element(boxes.begin(), boxes.end(),
-                                      [](const TBox &a, const TBox &b) { return a.error < b.error; });
+        auto worst = std::max_element(boxes.begin(), boxes.end(), [](const TBox &a, const TBox &b) {
+            return a.error < b.error;
+        });
         if (worst->error <= 0)
             break;
         TBox box = *worst;
@@ -142,8 +142,7 @@ public:
 
     size_t Size() const { return m_size; }
 
-    template <typename F>
-    void ForEach(F f) const
+    template<typename F> void ForEach(F f) const
     {
         for (size_t i = 0; i < m_keys.size(); ++i)
             if (m_keys[i] != 0)

@@ -6,8 +6,8 @@
 #include "gwQuantize.h"
 
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <gif_lib.h>
@@ -69,10 +69,14 @@ QByteArray GiflibEncode(const QImage &image, const TGifOptions &options)
     }
     QByteArray out;
     int error = 0;
-    GifFileType *gif = EGifOpen(&out, [](GifFileType *g, const GifByteType *data, int length) {
-        static_cast<QByteArray *>(g->UserData)->append(reinterpret_cast<const char *>(data), length);
-        return length;
-    }, &error);
+    GifFileType *gif = EGifOpen(
+        &out,
+        [](GifFileType *g, const GifByteType *data, int length) {
+            static_cast<QByteArray *>(g->UserData)
+                ->append(reinterpret_cast<const char *>(data), length);
+            return length;
+        },
+        &error);
     EGifSetGifVersion(gif, true);
     EGifPutScreenDesc(gif, indexed.width, indexed.height, bits, 0, map);
     GraphicsControlBlock gcb {};
@@ -228,13 +232,18 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("gif") << "a.gif" << QByteArray("gif") << QByteArray() << true << QSize(37, 23);
-        QTest::newRow("png") << "a.png" << QByteArray("png") << QByteArray() << true << QSize(37, 23);
-        QTest::newRow("jpeg") << "a.jpg" << QByteArray("jpg") << QByteArray() << true << QSize(37, 23);
-        QTest::newRow("bmp") << "a.bmp" << QByteArray("bmp") << QByteArray() << true << QSize(37, 23);
-        QTest::newRow("ico") << "a.ico" << QByteArray("ico") << QByteArray() << true << QSize(37, 23);
-        QTest::newRow("png named .gif") << "b.gif" << QByteArray("png") << QByteArray() << true
-                                        << QSize(37, 23);
+        QTest::newRow("gif") << "a.gif" << QByteArray("gif") << QByteArray() << true
+                             << QSize(37, 23);
+        QTest::newRow("png") << "a.png" << QByteArray("png") << QByteArray() << true
+                             << QSize(37, 23);
+        QTest::newRow("jpeg") << "a.jpg" << QByteArray("jpg") << QByteArray() << true
+                              << QSize(37, 23);
+        QTest::newRow("bmp") << "a.bmp" << QByteArray("bmp") << QByteArray() << true
+                             << QSize(37, 23);
+        QTest::newRow("ico") << "a.ico" << QByteArray("ico") << QByteArray() << true
+                             << QSize(37, 23);
+        QTest::newRow("png named .gif")
+            << "b.gif" << QByteArray("png") << QByteArray() << true << QSize(37, 23);
         QByteArray emf = le32(1) + le32(108) + le32(10) + le32(20) + le32(209) + le32(119);
         emf += QByteArray(40 - emf.size(), 0) + QByteArray(" EMF") + QByteArray(64, 0);
         QTest::newRow("emf") << "a.emf" << QByteArray() << emf << true << QSize(200, 100);
@@ -243,8 +252,8 @@ private slots:
             wmf += QByteArray(1, char(v & 0xff)) + QByteArray(1, char(v >> 8));
         wmf += QByteArray(32, 0);
         QTest::newRow("placeable wmf") << "a.wmf" << QByteArray() << wmf << true << QSize(96, 48);
-        QTest::newRow("not a picture") << "c.jpg" << QByteArray() << QByteArray("hello, world\n")
-                                       << false << QSize();
+        QTest::newRow("not a picture")
+            << "c.jpg" << QByteArray() << QByteArray("hello, world\n") << false << QSize();
         QTest::newRow("missing") << "" << QByteArray() << QByteArray() << false << QSize();
     }
     void pictureSize()
