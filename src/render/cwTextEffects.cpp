@@ -214,13 +214,23 @@ QImage colourLayer(int w, int h, QRgb colour, const TTextEffect &fx, const QImag
 QImage coloured(const TMask &m, const QImage &layer, int opacity, int dx, int dy)
 {
     QImage out(m.w, m.h, QImage::Format_ARGB32_Premultiplied);
+    // The layer is RGB32: its pixels are read straight from the rows (an empty one reads as
+    // black, as QImage::pixel gives it).
+    QImage rgb = layer.format() == QImage::Format_RGB32
+        ? layer
+        : layer.convertToFormat(QImage::Format_RGB32);
+    if (rgb.isNull()) {
+        rgb = QImage(1, 1, QImage::Format_RGB32);
+        rgb.fill(0);
+    }
+    const int lastX = rgb.width() - 1, lastY = rgb.height() - 1;
     for (int y = 0; y < m.h; ++y) {
         auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+        const auto *in
+            = reinterpret_cast<const QRgb *>(rgb.constScanLine(std::clamp(y - dy, 0, lastY)));
         for (int x = 0; x < m.w; ++x) {
             const int a = m.a[size_t(y) * m.w + x] * opacity / 100;
-            const int lx = std::clamp(x - dx, 0, layer.width() - 1);
-            const int ly = std::clamp(y - dy, 0, layer.height() - 1);
-            const QRgb c = layer.pixel(lx, ly);
+            const QRgb c = in[std::clamp(x - dx, 0, lastX)];
             row[x] = qRgba(qRed(c) * a / 255, qGreen(c) * a / 255, qBlue(c) * a / 255, a);
         }
     }
