@@ -119,9 +119,13 @@ void WritePlaceholders(TPictureServices *pictures, TXMLWebComponent &c, const QS
         case ctRoundRect:
         case ctEllipse:
         case ctArt: {
-            // A fresh name in the work folder: the stored one may be anything.
-            const QString path
-                = GenerateName(folder, QStringLiteral("shape"), QStringLiteral(".gif"));
+            // A shape's mark takes the name its drawing would have had (a shape is published
+            // under that name): a site exported again overwrites it instead of adding one.
+            // Otherwise a fresh name in the work folder: the stored one may be anything.
+            const QString drawing = c.Kind() == ctArt ? QString() : pictures->DrawingName(c);
+            const QString path = drawing.isEmpty()
+                ? GenerateName(folder, QStringLiteral("shape"), QStringLiteral(".gif"))
+                : ConfinedPath(folder, QStringLiteral("shape") + drawing + QStringLiteral(".gif"));
             pictures->MakePlaceholderGif(path);
             c.SetAttr("previewfile", path);
             break;
