@@ -37,6 +37,12 @@ public:
         int current = m_current;
         for (; i < count; ++i) {
             const int pixel = pixels[i];
+            // Flat areas ask for the same continuation of a string again and again.
+            const quint32 last = m_last[current];
+            if ((last >> 12) == quint32(pixel)) {
+                current = int(last & 0xfff);
+                continue;
+            }
             const quint32 key = (quint32(current) << 8) | quint32(pixel);
             size_t slot = Hash(key);
             int found = -1;
@@ -48,17 +54,19 @@ public:
                 slot = (slot + 1) & (kTableSize - 1);
             }
             if (found >= 0) {
+                m_last[current] = (quint32(pixel) << 12) | quint32(found);
                 current = found;
                 continue;
             }
             Put(current);
-            current = pixel;
             if (m_next >= kMaxCode) {
                 Put(m_clear);
                 Reset();
             } else {
+                m_last[current] = (quint32(pixel) << 12) | quint32(m_next);
                 m_table[slot] = (key << 12) | quint32(m_next++);
             }
+            current = pixel;
         }
         m_current = current;
     }
@@ -93,6 +101,7 @@ private:
         m_codeBits = m_bits + 1;
         m_limit = 1 << m_codeBits;
         std::fill(std::begin(m_table), std::end(m_table), kEmpty);
+        std::fill(std::begin(m_last), std::end(m_last), kEmpty);
     }
 
     void Put(int code)
@@ -132,6 +141,7 @@ private:
     uchar m_block[255];
     int m_blockSize = 0;
     quint32 m_table[kTableSize]; // (prefix code << 8 | pixel) << 12 | code
+    quint32 m_last[kMaxCode + 1]; // per code, its continuation met last: pixel << 12 | code
 };
 
 void PutWord(QByteArray &out, int value)

@@ -61,9 +61,11 @@ std::vector<TBox> medianCut(std::vector<TColorCount> &colors, int wanted)
             break;
         TBox box = *worst;
         const int axis = box.axis;
+        // The channel's byte, compared without a choice per comparison (the same order).
+        const int shift = axis == 0 ? 16 : axis == 1 ? 8 : 0;
         std::sort(colors.begin() + box.begin, colors.begin() + box.end,
-                  [axis](const TColorCount &a, const TColorCount &b) {
-                      return channel(a.rgb, axis) < channel(b.rgb, axis);
+                  [shift](const TColorCount &a, const TColorCount &b) {
+                      return ((a.rgb >> shift) & 0xff) < ((b.rgb >> shift) & 0xff);
                   });
         quint64 total = 0;
         for (int i = box.begin; i < box.end; ++i)
