@@ -6,15 +6,18 @@
 
 #include "gwSafeFiles.h"
 
+#include <gif_lib.h>
+
 #include <algorithm>
 #include <iterator>
 #include <memory>
 
 namespace {
 
-// The LZW stream of a GIF image as giflib writes it (the same codes, code widths, clear codes
-// and sub-blocks, so the same bytes), with the string table inlined: giflib looks every pixel
-// up through a function call in a weakly spread hash table, and that was most of the encoding.
+// The LZW stream of a GIF image as giflib's own compressor makes it (the same codes, code
+// widths, clear codes and sub-blocks, so the same bytes), with the string table inlined:
+// giflib looks every pixel up through a function call in a weakly spread hash table, and that
+// was most of the encoding. giflib writes the file around it.
 class TLzwWriter
 {
 public:
@@ -144,10 +147,17 @@ private:
     quint32 m_last[kMaxCode + 1]; // per code, its continuation met last: pixel << 12 | code
 };
 
-void PutWord(QByteArray &out, int value)
+int writeToArray(GifFileType *gif, const GifByteType *data, int length)
 {
-    out.append(char(value & 0xff));
-    out.append(char((value >> 8) & 0xff));
+    static_cast<QByteArray *>(gif->UserData)->append(reinterpret_cast<const char *>(data), length);
+    return length;
+}
+
+EQuillError gifError(int code)
+{
+    const char *text = GifErrorString(code);
+    return EQuillError(QStringLiteral("GIF encoding failed: %1")
+                           .arg(QString::fromLatin1(text ? text : "unknown error")));
 }
 
 } // namespace
@@ -178,40 +188,63 @@ QByteArray EncodeGif(const QImage &image, const TGifOptions &options)
     int bits = 1;
     while ((1 << bits) < indexed.palette.size())
         ++bits;
-    QByteArray out;
-    out.reserve(qsizetype(13 + 3 * (1 << bits) + 8 + 10 + indexed.indices.size() / 2 + 64));
-    // GIF89a, the screen with a global colour table of 2^bits entries (unused ones black).
-    out.append("GIF89a", 6);
-    PutWord(out, indexed.width);
-    PutWord(out, indexed.height);
-    out.append(char(0x80 | ((bits - 1) << 4) | (bits - 1)));
-    out.append('\0'); // background colour
-    out.append('\0'); // aspect ratio
-    for (int i = 0; i < (1 << bits); ++i) {
-        const QRgb c = i < indexed.palette.size() ? indexed.palette[i] : 0;
-        out.append(char(qRed(c)));
-        out.append(char(qGreen(c)));
-        out.append(char(qBlue(c)));
-    }
-    // The graphic control extension: a single frame, no delay, the key when there is one.
-    out.append("\x21\xf9\x04", 3);
-    out.append(char(indexed.keyIndex >= 0 ? 0x01 : 0x00));
-    PutWord(out, 0);
-    out.append(char(indexed.keyIndex >= 0 ? indexed.keyIndex : 0xff));
-    out.append('\0');
-    // The image: the whole screen, not interlaced, no colour table of its own.
-    out.append(',');
-    PutWord(out, 0);
-    PutWord(out, 0);
-    PutWord(out, indexed.width);
-    PutWord(out, indexed.height);
-    out.append('\0');
+    // The image data compressed here, in GIF sub-blocks after the minimum code size.
+    QByteArray data;
+    data.reserve(qsizetype(indexed.indices.size() / 2 + 64));
     {
-        auto lzw = std::make_unique<TLzwWriter>(out, bits);
+        auto lzw = std::make_unique<TLzwWriter>(data, bits);
         lzw->Write(indexed.indices.data(), indexed.indices.size());
         lzw->Finish();
     }
-    out.append(';');
+
+    ColorMapObject *map = GifMakeMapObject(1 << bits, nullptr);
+    if (!map)
+        throw EQuillError(QStringLiteral("GIF encoding failed: out of memory"));
+    for (int i = 0; i < indexed.palette.size(); ++i) {
+        map->Colors[i].Red = GifByteType(qRed(indexed.palette[i]));
+        map->Colors[i].Green = GifByteType(qGreen(indexed.palette[i]));
+        map->Colors[i].Blue = GifByteType(qBlue(indexed.palette[i]));
+    }
+    QByteArray out;
+    out.reserve(qsizetype(13 + 3 * (1 << bits) + 8 + 10 + data.size() + 1));
+    int error = 0;
+    GifFileType *gif = EGifOpen(&out, writeToArray, &error);
+    if (!gif) {
+        GifFreeMapObject(map);
+        throw gifError(error);
+    }
+    EGifSetGifVersion(gif, true);
+    bool ok = EGifPutScreenDesc(gif, indexed.width, indexed.height, bits, 0, map) == GIF_OK;
+    if (ok) {
+        GraphicsControlBlock gcb {};
+        gcb.DisposalMode = 0; // a single frame: no disposal
+        gcb.DelayTime = 0;
+        gcb.TransparentColor = indexed.keyIndex >= 0 ? indexed.keyIndex : NO_TRANSPARENT_COLOR;
+        GifByteType ext[4];
+        const size_t len = EGifGCBToExtension(&gcb, ext);
+        ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(len), ext) == GIF_OK;
+    }
+    // The image descriptor writes the minimum code size; the sub-blocks follow as they are,
+    // then the empty block that ends them.
+    ok = ok && EGifPutImageDesc(gif, 0, 0, indexed.width, indexed.height, false, nullptr) == GIF_OK;
+    const auto *blocks = reinterpret_cast<const GifByteType *>(data.constData());
+    qsizetype at = 1;
+    bool first = true;
+    while (ok && at < data.size() && blocks[at] != 0) {
+        ok = (first ? EGifPutCode(gif, blocks[0], blocks + at) : EGifPutCodeNext(gif, blocks + at))
+            == GIF_OK;
+        first = false;
+        at += qsizetype(blocks[at]) + 1;
+    }
+    ok = ok && EGifPutCodeNext(gif, nullptr) == GIF_OK;
+    const int putError = gif->Error;
+    int closeError = 0;
+    const bool closed = EGifCloseFile(gif, &closeError) == GIF_OK;
+    GifFreeMapObject(map);
+    if (!ok)
+        throw gifError(putError);
+    if (!closed)
+        throw gifError(closeError);
     return out;
 }
 
