@@ -10,6 +10,7 @@
 #include "gwHeldFiles.h"
 #include "gwPictureLimits.h"
 #include "gwSafeFiles.h"
+#include "gwServices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,10 @@
 #include <QSet>
 
 #include <dirent.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 QString PageOutputName(const TXMLWebPage &page)
 {
@@ -149,6 +154,60 @@ static void CopyListedFiles(const TExportFileList &fileList, const QString &root
     }
 }
 
+namespace {
+
+// The pictures of the next pages are drawn while a page is written, so that the drawing
+// threads never wait for the writer; each page is still written only once its own pictures
+// exist, with the same names and bytes as one page after the other.
+class TPagesAhead
+{
+public:
+    static constexpr int kAhead = 2;
+
+    explicit TPagesAhead(TXMLWebSite &site)
+        : m_site(site)
+        , m_underWay(size_t(std::max(0, site.PageCount())))
+    {
+    }
+
+    // A run cut short still waits for the drawings it started: they write into this run's
+    // held pictures.
+    ~TPagesAhead()
+    {
+        TPictureServices *pictures = PictureServices();
+        for (const auto &underWay : m_underWay)
+            if (pictures && underWay && underWay->drawings != 0)
+                pictures->WaitForDrawings(underWay->drawings);
+    }
+
+    TPagesAhead(const TPagesAhead &) = delete;
+    TPagesAhead &operator=(const TPagesAhead &) = delete;
+
+    // Page index with its pictures made, the next pages' under way.
+    TXMLWebPage &Ready(int index)
+    {
+        const int last = std::min(index + kAhead, int(m_underWay.size()) - 1);
+        for (; m_started <= last; ++m_started) {
+            TXMLWebPage &page = *m_site.Pages(m_started);
+            if (page.NotYetShown())
+                m_underWay[size_t(m_started)] = page.StartPreviews();
+        }
+        TXMLWebPage &page = *m_site.Pages(index);
+        if (auto &underWay = m_underWay[size_t(index)]) {
+            page.FinishPreviews(*underWay);
+            underWay.reset();
+        }
+        return page;
+    }
+
+private:
+    TXMLWebSite &m_site;
+    std::vector<std::optional<TXMLWebPage::TPreviewsUnderWay>> m_underWay;
+    int m_started = 0;
+};
+
+} // namespace
+
 static void PrepareRun(TXMLWebSite &site)
 {
     TPublishRun &run = CurrentPublishRun();
@@ -165,10 +224,9 @@ TExportReport ExportSite(TXMLWebSite &site, const QString &rootFolder,
     TExportReport report;
     report.renamed = CurrentPublishRun().renamedPages;
     const QString root = FolderPath(rootFolder, QString());
+    TPagesAhead ahead(site);
     for (int i = 0; i < site.PageCount(); ++i) {
-        TXMLWebPage &page = *site.Pages(i);
-        if (page.NotYetShown())
-            page.RefreshPreviews();
+        TXMLWebPage &page = ahead.Ready(i);
         CollectExportFiles(page, root, resourceFolder, downloadFolder, fileList);
         const QString text = WriteDocument(page, true);
         const QString name = PageOutputName(page);

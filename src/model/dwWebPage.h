@@ -2,6 +2,7 @@
 
 #include "dwWebComponent.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <memory>
@@ -109,6 +110,16 @@ public:
     void UnpackResources(const QString &projectFolder);
     // Remakes the preview pictures of drawn and script elements in the work folder.
     void RefreshPreviews();
+    // The same in two steps, so that other pages can be written or started while this page's
+    // pictures are drawn: every StartPreviews is followed by one FinishPreviews with what it
+    // returned, after which the pictures exist and the problems are reported.
+    struct TPreviewsUnderWay
+    {
+        int drawings = 0; // the picture services' ticket
+        QHash<const TXMLWebComponent *, QString> problems; // found while starting
+    };
+    TPreviewsUnderWay StartPreviews();
+    void FinishPreviews(TPreviewsUnderWay &underWay);
 
     // First-version page import (dwWebPageImport.cpp); false on any failure. lostTexts gets
     // the ids of the text, marquee and table elements whose text could not be read (they come

@@ -119,9 +119,13 @@ void WritePlaceholders(TPictureServices *pictures, TXMLWebComponent &c, const QS
         case ctRoundRect:
         case ctEllipse:
         case ctArt: {
-            // A fresh name in the work folder: the stored one may be anything.
-            const QString path
-                = GenerateName(folder, QStringLiteral("shape"), QStringLiteral(".gif"));
+            // A shape's mark takes the name its drawing would have had (a shape is published
+            // under that name): a site exported again overwrites it instead of adding one.
+            // Otherwise a fresh name in the work folder: the stored one may be anything.
+            const QString drawing = c.Kind() == ctArt ? QString() : pictures->DrawingName(c);
+            const QString path = drawing.isEmpty()
+                ? GenerateName(folder, QStringLiteral("shape"), QStringLiteral(".gif"))
+                : ConfinedPath(folder, QStringLiteral("shape") + drawing + QStringLiteral(".gif"));
             pictures->MakePlaceholderGif(path);
             c.SetAttr("previewfile", path);
             break;
@@ -186,6 +190,12 @@ void RefreshElementPreviews(TXMLWebComponent &c, const QString &folder, TPreview
 
 void TXMLWebPage::RefreshPreviews()
 {
+    TPreviewsUnderWay underWay = StartPreviews();
+    FinishPreviews(underWay);
+}
+
+TXMLWebPage::TPreviewsUnderWay TXMLWebPage::StartPreviews()
+{
     ReadComponents();
     QString folder = WorkFolder();
     if (folder.isEmpty())
@@ -193,7 +203,7 @@ void TXMLWebPage::RefreshPreviews()
     // Drawn kinds need the renderers; without installed picture services (a program that
     // draws nothing) they keep the previews they have.
     TPictureServices *pictures = PictureServices();
-    // The page's pictures are drawn side by side; all of them exist when this returns.
+    // The page's pictures are drawn side by side; all of them exist after FinishPreviews.
     struct TBatch
     {
         TPictureServices *pictures;
@@ -208,21 +218,35 @@ void TXMLWebPage::RefreshPreviews()
     // One picture that cannot be made (too large, an unreadable fill or texture, a full disk)
     // costs that element alone: it gets a placeholder and the run hears of it, in page order
     // whichever thread found out.
-    QHash<const TXMLWebComponent *, QString> problems;
+    TPreviewsUnderWay underWay;
     for (const auto &element : m_components) {
         try {
             RefreshElementPreviews(*element, folder, puWrittenPage);
         } catch (const EQuillError &error) {
-            problems.insert(element.get(), error.message());
+            underWay.problems.insert(element.get(), error.message());
         }
     }
     if (pictures) {
         batch.pictures = nullptr;
-        for (const TDrawingProblem &problem : pictures->EndDrawings())
+        underWay.drawings = pictures->TakeDrawings();
+    }
+    return underWay;
+}
+
+void TXMLWebPage::FinishPreviews(TPreviewsUnderWay &underWay)
+{
+    TPictureServices *pictures = PictureServices();
+    QHash<const TXMLWebComponent *, QString> &problems = underWay.problems;
+    if (pictures && underWay.drawings != 0) {
+        for (const TDrawingProblem &problem : pictures->WaitForDrawings(underWay.drawings))
             problems.insert(problem.element, problem.reason);
+        underWay.drawings = 0;
     }
     if (problems.isEmpty())
         return;
+    QString folder = WorkFolder();
+    if (folder.isEmpty())
+        folder = MakeWorkFolder();
     for (const auto &element : m_components) {
         const auto found = problems.constFind(element.get());
         if (found == problems.constEnd())
@@ -230,4 +254,5 @@ void TXMLWebPage::RefreshPreviews()
         ReportPictureProblem(*element, *found);
         WritePlaceholders(pictures, *element, folder);
     }
+    problems.clear();
 }

@@ -45,6 +45,15 @@ public:
     // made on the calling thread throw as ever).
     virtual void BeginDrawings() { }
     virtual QList<TDrawingProblem> EndDrawings() { return {}; }
+    // Closes the open batch without waiting for it and returns a ticket for it: its drawings
+    // go on while the caller opens the next batch. WaitForDrawings(ticket), once for every
+    // ticket, then waits for that batch alone and returns its problems.
+    virtual int TakeDrawings() { return 0; }
+    virtual QList<TDrawingProblem> WaitForDrawings(int ticket)
+    {
+        (void)ticket;
+        return {};
+    }
     // A short name for what the element's drawing shows (the same for the same drawing, run
     // after run); empty when the services cannot tell.
     virtual QString DrawingName(const TXMLWebComponent &element)

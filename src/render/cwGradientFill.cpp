@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -20,7 +21,8 @@ public:
     TSteps(QRgb c1, QRgb c2)
         : m_c1(c1)
         , m_c2(c2)
-    {}
+    {
+    }
     // Colour of step k out of n: per channel c1 + MulDiv(k, c2 - c1, n).
     QColor at(int k, int n) const
     {
@@ -35,20 +37,31 @@ private:
     QRgb m_c1, m_c2;
 };
 
-void band(QPainter &p, const QColor &c, const QList<QPointF> &corners)
+void band(QPainter *p, const QColor &c, const QList<QPointF> &corners)
 {
     QPolygon poly;
     for (const QPointF &pt : corners)
         poly << QPoint(even(pt.x()), even(pt.y()));
-    p.setBrush(c);
-    p.drawPolygon(poly);
+    p->setBrush(c);
+    p->drawPolygon(poly);
 }
 
-void paint(QPainter &p, int style, const TSteps &s, int W, int H)
+// Styles 1 to 8 are bands of whole pixels, filled straight into the bitmap; the others are
+// polygons and ellipses drawn with p.
+void paint(QImage &bitmap, QPainter *p, int style, const TSteps &s, int W, int H)
 {
     auto rect = [&](int x0, int y0, int x1, int y1, const QColor &c) {
-        if (x1 > x0 && y1 > y0)
-            p.fillRect(QRect(x0, y0, x1 - x0, y1 - y0), c);
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = std::min(x1, W);
+        y1 = std::min(y1, H);
+        if (x1 <= x0 || y1 <= y0)
+            return;
+        const QRgb rgb = c.rgb();
+        for (int y = y0; y < y1; ++y) {
+            auto *row = reinterpret_cast<QRgb *>(bitmap.scanLine(y));
+            std::fill(row + x0, row + x1, rgb);
+        }
     };
     switch ((style + 1) / 2) {
     case 1: // horizontal
@@ -98,7 +111,7 @@ void paint(QPainter &p, int style, const TSteps &s, int W, int H)
         for (int k = 0; k <= 255; ++k) {
             const double d0 = k * S, d1 = (k + 1) * S;
             // A band whose ends pass a corner takes that corner in, so none is left unpainted.
-            QList<QPointF> pts{upper(d0)};
+            QList<QPointF> pts {upper(d0)};
             if (d0 < W && d1 >= W)
                 pts << QPointF(W, 0);
             pts << upper(d1) << lower(d1);
@@ -117,7 +130,7 @@ void paint(QPainter &p, int style, const TSteps &s, int W, int H)
         };
         for (int k = 0; k <= 255; ++k) {
             const double d0 = k * S, d1 = (k + 1) * S;
-            QList<QPointF> pts{right(d0)};
+            QList<QPointF> pts {right(d0)};
             if (d0 < H && d1 >= H)
                 pts << QPointF(W, H);
             pts << right(d1) << left(d1);
@@ -128,7 +141,7 @@ void paint(QPainter &p, int style, const TSteps &s, int W, int H)
         }
         break;
     }
-    case 6:   // diagonal, mirrored
+    case 6: // diagonal, mirrored
     case 8: { // other diagonal, mirrored
         const double dx = W / 255.0, dy = H / 255.0;
         const bool flip = (style + 1) / 2 == 8;
@@ -155,8 +168,8 @@ void paint(QPainter &p, int style, const TSteps &s, int W, int H)
             const int l = even(x1), t = even(y1), r = even(x2), b = even(y2);
             if (r <= l || b <= t)
                 continue;
-            p.setBrush(s.at(k, 155));
-            p.drawEllipse(QRect(l, t, r - l, b - t));
+            p->setBrush(s.at(k, 155));
+            p->drawEllipse(QRect(l, t, r - l, b - t));
         }
         break;
     }
@@ -175,10 +188,14 @@ QImage GradientImage(int fillStyle, QRgb colour1, int width, int height, QRgb co
     const TSteps steps(swap ? colour2 : colour1, swap ? colour1 : colour2);
     QImage bitmap(width, height, QImage::Format_RGB32);
     bitmap.fill(QColor(swap ? colour2 : colour1));
+    if (fillStyle <= 8) {
+        paint(bitmap, nullptr, fillStyle, steps, width, height);
+        return bitmap;
+    }
     QPainter p(&bitmap);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
-    paint(p, fillStyle, steps, width, height);
+    paint(bitmap, &p, fillStyle, steps, width, height);
     p.end();
     return bitmap;
 }

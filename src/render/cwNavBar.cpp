@@ -7,25 +7,75 @@
 #include "gwPictureIO.h"
 #include "gwPictureLimits.h"
 
+#include <QFile>
 #include <QFontMetrics>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
+
+#include <sys/stat.h>
 
 namespace {
+
+// A site's bars share a few button pictures: each is read once while it stays the same file
+// (device, inode, size and modification time), not once for every bar.
+struct TButtonPicture
+{
+    qint64 facts[5] = {};
+    QImage image;
+    bool isGif = false;
+};
+
+bool fileFacts(const QString &path, qint64 (&facts)[5])
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    facts[0] = qint64(st.st_dev);
+    facts[1] = qint64(st.st_ino);
+    facts[2] = qint64(st.st_size);
+    facts[3] = qint64(st.st_mtim.tv_sec);
+    facts[4] = qint64(st.st_mtim.tv_nsec);
+    return true;
+}
 
 QImage loadQuietly(const QString &path, bool &isGif)
 {
     isGif = false;
     if (path.isEmpty() || !FileExists(path))
         return {};
+    static QMutex mutex;
+    static QHash<QString, TButtonPicture> known;
+    TButtonPicture picture;
+    const bool identified = fileFacts(path, picture.facts);
+    if (identified) {
+        QMutexLocker lock(&mutex);
+        const auto found = known.constFind(path);
+        if (found != known.constEnd()
+            && std::equal(std::begin(found->facts), std::end(found->facts),
+                          std::begin(picture.facts))) {
+            isGif = found->isGif;
+            return found->image;
+        }
+    }
     try {
-        QImage image = LoadPicture(path);
-        isGif = IsGifPicture(path);
-        return image;
+        picture.image = LoadPicture(path);
+        picture.isGif = IsGifPicture(path);
     } catch (const EQuillError &) {
         return {};
     }
+    if (identified) {
+        QMutexLocker lock(&mutex);
+        if (known.size() >= 64) // a few pictures are shared; many are not worth keeping
+            known.clear();
+        known.insert(path, picture);
+    }
+    isGif = picture.isGif;
+    return picture.image;
 }
 
 // A picture with transparency drawn stretched with its transparent pixels left out: what is

@@ -59,7 +59,9 @@ void blur(TMask &m, int radius)
     if (radius <= 0 || m.w == 0 || m.h == 0)
         return;
     const int r = std::max(1, radius / 2 + (radius & 1));
-    std::vector<int> line(size_t(std::max(m.w, m.h)));
+    std::vector<int> line(size_t(m.w));
+    std::vector<int> sums(size_t(m.w));
+    std::vector<uchar> before;
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < m.h; ++y) {
             uchar *row = m.a.data() + size_t(y) * m.w;
@@ -74,16 +76,29 @@ void blur(TMask &m, int radius)
                 sum += (in < m.w ? line[in] : 0) - (out >= 0 ? line[out] : 0);
             }
         }
-        for (int x = 0; x < m.w; ++x) {
-            for (int y = 0; y < m.h; ++y)
-                line[y] = m.a[size_t(y) * m.w + x];
-            int sum = 0;
-            for (int y = -r; y <= r; ++y)
-                sum += (y >= 0 && y < m.h) ? line[y] : 0;
-            for (int y = 0; y < m.h; ++y) {
-                m.a[size_t(y) * m.w + x] = uchar(sum / (2 * r + 1));
-                const int out = y - r, in = y + r + 1;
-                sum += (in < m.h ? line[in] : 0) - (out >= 0 ? line[out] : 0);
+        // Down the columns, all of them at once, row after row (the same sums as one column
+        // after the other, read in the order the rows lie in memory).
+        before = m.a;
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int y = 0; y <= r && y < m.h; ++y) {
+            const uchar *row = before.data() + size_t(y) * m.w;
+            for (int x = 0; x < m.w; ++x)
+                sums[x] += row[x];
+        }
+        for (int y = 0; y < m.h; ++y) {
+            uchar *row = m.a.data() + size_t(y) * m.w;
+            for (int x = 0; x < m.w; ++x)
+                row[x] = uchar(sums[x] / (2 * r + 1));
+            const int out = y - r, in = y + r + 1;
+            if (in < m.h) {
+                const uchar *add = before.data() + size_t(in) * m.w;
+                for (int x = 0; x < m.w; ++x)
+                    sums[x] += add[x];
+            }
+            if (out >= 0) {
+                const uchar *drop = before.data() + size_t(out) * m.w;
+                for (int x = 0; x < m.w; ++x)
+                    sums[x] -= drop[x];
             }
         }
     }
@@ -214,13 +229,23 @@ QImage colourLayer(int w, int h, QRgb colour, const TTextEffect &fx, const QImag
 QImage coloured(const TMask &m, const QImage &layer, int opacity, int dx, int dy)
 {
     QImage out(m.w, m.h, QImage::Format_ARGB32_Premultiplied);
+    // The layer is RGB32: its pixels are read straight from the rows (an empty one reads as
+    // black, as QImage::pixel gives it).
+    QImage rgb = layer.format() == QImage::Format_RGB32
+        ? layer
+        : layer.convertToFormat(QImage::Format_RGB32);
+    if (rgb.isNull()) {
+        rgb = QImage(1, 1, QImage::Format_RGB32);
+        rgb.fill(0);
+    }
+    const int lastX = rgb.width() - 1, lastY = rgb.height() - 1;
     for (int y = 0; y < m.h; ++y) {
         auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+        const auto *in
+            = reinterpret_cast<const QRgb *>(rgb.constScanLine(std::clamp(y - dy, 0, lastY)));
         for (int x = 0; x < m.w; ++x) {
             const int a = m.a[size_t(y) * m.w + x] * opacity / 100;
-            const int lx = std::clamp(x - dx, 0, layer.width() - 1);
-            const int ly = std::clamp(y - dy, 0, layer.height() - 1);
-            const QRgb c = layer.pixel(lx, ly);
+            const QRgb c = in[std::clamp(x - dx, 0, lastX)];
             row[x] = qRgba(qRed(c) * a / 255, qGreen(c) * a / 255, qBlue(c) * a / 255, a);
         }
     }

@@ -8,32 +8,40 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 // Which pixels of a width x height bitmap lie in the shape's region (pixel centres inside the
-// rounded rectangle with r x r corner ellipses, or the inscribed ellipse).
+// rounded rectangle with r x r corner ellipses, or the inscribed ellipse). Each row's inside
+// is one run, so only the pixels at its two ends are tested; those between are inside.
 std::vector<uchar> regionMask(int shapetype, int W, int H, int radius)
 {
     std::vector<uchar> mask(size_t(W) * size_t(H), 0);
     const double rx = std::min(radius, W) / 2.0, ry = std::min(radius, H) / 2.0;
-    for (int y = 0; y < H; ++y) {
-        const double py = y + 0.5;
-        for (int x = 0; x < W; ++x) {
-            const double px = x + 0.5;
-            bool in = true;
-            if (shapetype == 2) {
-                const double u = (px - W / 2.0) / (W / 2.0), v = (py - H / 2.0) / (H / 2.0);
-                in = u * u + v * v <= 1.0;
-            } else if (rx > 0 && ry > 0) {
-                const double cx = px < rx ? rx : (px > W - rx ? W - rx : px);
-                const double cy = py < ry ? ry : (py > H - ry ? H - ry : py);
-                const double u = (px - cx) / rx, v = (py - cy) / ry;
-                in = u * u + v * v <= 1.0;
-            }
-            mask[size_t(y) * W + x] = in;
+    auto in = [&](int x, int y) {
+        const double px = x + 0.5, py = y + 0.5;
+        if (shapetype == 2) {
+            const double u = (px - W / 2.0) / (W / 2.0), v = (py - H / 2.0) / (H / 2.0);
+            return u * u + v * v <= 1.0;
         }
+        if (rx > 0 && ry > 0) {
+            const double cx = px < rx ? rx : (px > W - rx ? W - rx : px);
+            const double cy = py < ry ? ry : (py > H - ry ? H - ry : py);
+            const double u = (px - cx) / rx, v = (py - cy) / ry;
+            return u * u + v * v <= 1.0;
+        }
+        return true;
+    };
+    for (int y = 0; y < H; ++y) {
+        int left = 0, right = W - 1;
+        while (left <= right && !in(left, y))
+            ++left;
+        while (right > left && !in(right, y))
+            --right;
+        if (left <= right)
+            std::fill_n(mask.begin() + ptrdiff_t(size_t(y) * W + left), right - left + 1, uchar(1));
     }
     return mask;
 }
@@ -92,14 +100,16 @@ QImage TWebShape::Render(std::optional<QRgb> *transparent) const
     }
 
     // The fill goes to its own layer first so that the region can clip it pixel by pixel.
-    QImage fill(width, height, QImage::Format_RGB32);
-    fill.fill(bitmap.pixel(0, 0));
+    // A gradient is made at the shape's size and is the layer itself.
+    QImage fill = fillstyle > 0 ? GradientImage(fillstyle, from, width, height, to) : QImage();
+    if (fill.isNull()) {
+        fill = QImage(width, height, QImage::Format_RGB32);
+        fill.fill(bitmap.pixel(0, 0));
+    }
     bool filled = true;
-    {
+    if (fillstyle <= 0) {
         QPainter p(&fill);
-        if (fillstyle > 0) {
-            GradientFill(p, fillstyle, from, fillRect, to);
-        } else if (fillstyle < 0) {
+        if (fillstyle < 0) {
             // Read at loading: drawing never goes back to the element, so that it can run
             // while the document is written elsewhere.
             const QString &image = fillimage;

@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <algorithm>
 
@@ -31,9 +33,7 @@ const QHash<QString, QString> &substitutes()
     return table;
 }
 
-} // namespace
-
-QString ResolveFontFamily(const QString &name)
+QString resolveUncached(const QString &name)
 {
     const QString key = name.trimmed().toLower();
     const QString wanted = substitutes().value(key);
@@ -46,6 +46,26 @@ QString ResolveFontFamily(const QString &name)
     probe.setStyleHint(QFont::SansSerif);
     const QString found = QFontInfo(probe).family();
     return found.isEmpty() ? QStringLiteral("Liberation Sans") : found;
+}
+
+} // namespace
+
+QString ResolveFontFamily(const QString &name)
+{
+    // Every caption and every drawing key asks, and each answer costs fontconfig a family
+    // match; the installed fonts do not change while the program runs.
+    static QMutex mutex;
+    static QHash<QString, QString> known;
+    {
+        QMutexLocker lock(&mutex);
+        const auto found = known.constFind(name);
+        if (found != known.constEnd())
+            return *found;
+    }
+    const QString family = resolveUncached(name);
+    QMutexLocker lock(&mutex);
+    known.insert(name, family);
+    return family;
 }
 
 QFont MakeFont(const QString &name, int points, int style)

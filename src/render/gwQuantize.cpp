@@ -1,7 +1,5 @@
 #include "gwQuantize.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -25,7 +23,7 @@ struct TBox
     int begin = 0;
     int end = 0;
     double error = 0; // sum of squared distances to the mean, weighted by count
-    int axis = 0;     // channel of greatest spread
+    int axis = 0; // channel of greatest spread
     QRgb mean = 0;
 };
 
@@ -56,15 +54,18 @@ std::vector<TBox> medianCut(std::vector<TColorCount> &colors, int wanted)
     boxes[0].end = int(colors.size());
     measure(boxes[0], colors);
     while (int(boxes.size()) < wanted) {
-        auto worst = std::max_element(boxes.begin(), boxes.end(),
-                                      [](const TBox &a, const TBox &b) { return a.error < b.error; });
+        auto worst = std::max_element(boxes.begin(), boxes.end(), [](const TBox &a, const TBox &b) {
+            return a.error < b.error;
+        });
         if (worst->error <= 0)
             break;
         TBox box = *worst;
         const int axis = box.axis;
+        // The channel's byte, compared without a choice per comparison (the same order).
+        const int shift = axis == 0 ? 16 : axis == 1 ? 8 : 0;
         std::sort(colors.begin() + box.begin, colors.begin() + box.end,
-                  [axis](const TColorCount &a, const TColorCount &b) {
-                      return channel(a.rgb, axis) < channel(b.rgb, axis);
+                  [shift](const TColorCount &a, const TColorCount &b) {
+                      return ((a.rgb >> shift) & 0xff) < ((b.rgb >> shift) & 0xff);
                   });
         quint64 total = 0;
         for (int i = box.begin; i < box.end; ++i)
@@ -105,6 +106,81 @@ int nearest(const QList<QRgb> &palette, int skip, int r, int g, int b)
     return best;
 }
 
+// Opaque colours (alpha 0xff, so never 0, the empty mark) to a number each: open addressing
+// on the pixel itself, with no allocation per colour as a QHash would make.
+class TColourTable
+{
+public:
+    static constexpr quint32 kNew = 0xffffffffu; // the number of a colour just added
+
+    explicit TColourTable(int bits)
+        : m_bits(bits)
+        , m_keys(size_t(1) << bits, 0)
+        , m_values(size_t(1) << bits, kNew)
+    {
+    }
+
+    // The number kept for colour, kNew when it was not there (it is now).
+    quint32 &Slot(QRgb colour)
+    {
+        size_t mask = m_keys.size() - 1;
+        size_t i = hash(colour);
+        while (m_keys[i] != 0) {
+            if (m_keys[i] == colour)
+                return m_values[i];
+            i = (i + 1) & mask;
+        }
+        if ((m_size + 1) * 2 > m_keys.size()) {
+            grow();
+            mask = m_keys.size() - 1;
+            i = hash(colour);
+            while (m_keys[i] != 0)
+                i = (i + 1) & mask;
+        }
+        ++m_size;
+        m_keys[i] = colour;
+        return m_values[i];
+    }
+
+    size_t Size() const { return m_size; }
+
+    template<typename F> void ForEach(F f) const
+    {
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            if (m_keys[i] != 0)
+                f(m_keys[i], m_values[i]);
+    }
+
+private:
+    size_t hash(QRgb colour) const { return size_t((colour * 0x9E3779B1u) >> (32 - m_bits)); }
+
+    void grow()
+    {
+        std::vector<QRgb> keys;
+        std::vector<quint32> values;
+        keys.swap(m_keys);
+        values.swap(m_values);
+        ++m_bits;
+        m_keys.assign(size_t(1) << m_bits, 0);
+        m_values.assign(size_t(1) << m_bits, kNew);
+        const size_t mask = m_keys.size() - 1;
+        for (size_t j = 0; j < keys.size(); ++j) {
+            if (keys[j] == 0)
+                continue;
+            size_t i = hash(keys[j]);
+            while (m_keys[i] != 0)
+                i = (i + 1) & mask;
+            m_keys[i] = keys[j];
+            m_values[i] = values[j];
+        }
+    }
+
+    int m_bits;
+    size_t m_size = 0;
+    std::vector<QRgb> m_keys;
+    std::vector<quint32> m_values;
+};
+
 } // namespace
 
 TIndexedPicture IndexPicture(const QImage &source, std::optional<QRgb> key, bool dither)
@@ -113,63 +189,72 @@ TIndexedPicture IndexPicture(const QImage &source, std::optional<QRgb> key, bool
     out.width = source.width();
     out.height = source.height();
     out.indices.assign(size_t(out.width) * size_t(out.height), 0);
-    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    // The drawn pictures come as RGB32 or ARGB32, which are read as they are.
+    const bool opaque = source.format() == QImage::Format_RGB32;
+    const QImage image = opaque || source.format() == QImage::Format_ARGB32
+        ? source
+        : source.convertToFormat(QImage::Format_ARGB32);
     const QRgb keyRgb = key ? (*key | 0xff000000u) : 0;
 
-    auto pixel = [&](int x, int y) {
-        const QRgb p = reinterpret_cast<const QRgb *>(image.constScanLine(y))[x];
-        if (key && qAlpha(p) < 128)
+    // Every pixel as the palette sees it: opaque, and the key where it is at most half opaque.
+    auto row = [&](int y) { return reinterpret_cast<const QRgb *>(image.constScanLine(y)); };
+    auto seen = [&](QRgb p) {
+        if (key && !opaque && qAlpha(p) < 128)
             return keyRgb;
         return p | 0xff000000u;
     };
 
-    // Exact palette while the picture has at most 256 colours.
-    QHash<QRgb, int> exact;
+    // Exact palette while the picture has at most 256 colours, in the order they are met.
+    TColourTable exact(9);
     if (key) {
-        exact.insert(keyRgb, 0);
+        exact.Slot(keyRgb) = 0;
         out.palette.append(keyRgb);
         out.keyIndex = 0;
     }
     bool fits = true;
     QRgb last = 0;
-    int lastIndex = -1;
+    quint32 lastIndex = 0;
     for (int y = 0; y < out.height && fits; ++y) {
-        uchar *row = out.indices.data() + size_t(y) * out.width;
+        const QRgb *in = row(y);
+        uchar *indices = out.indices.data() + size_t(y) * out.width;
         for (int x = 0; x < out.width; ++x) {
-            const QRgb p = pixel(x, y);
-            if (lastIndex < 0 || p != last) {
-                auto it = exact.constFind(p);
-                if (it == exact.constEnd()) {
+            const QRgb p = seen(in[x]);
+            if (p != last) {
+                quint32 &slot = exact.Slot(p);
+                if (slot == TColourTable::kNew) {
                     if (out.palette.size() == 256) {
                         fits = false;
                         break;
                     }
-                    it = exact.insert(p, int(out.palette.size()));
+                    slot = quint32(out.palette.size());
                     out.palette.append(p);
                 }
                 last = p;
-                lastIndex = it.value();
+                lastIndex = slot;
             }
-            row[x] = uchar(lastIndex);
+            indices[x] = uchar(lastIndex);
         }
     }
     if (fits)
         return out;
 
     // Too many colours: a median cut over every colour but the key.
-    QHash<QRgb, quint32> histogram;
-    for (int y = 0; y < out.height; ++y)
+    TColourTable histogram(12);
+    for (int y = 0; y < out.height; ++y) {
+        const QRgb *in = row(y);
         for (int x = 0; x < out.width; ++x) {
-            const QRgb p = pixel(x, y);
-            if (!key || p != keyRgb)
-                ++histogram[p];
+            const QRgb p = seen(in[x]);
+            if (!key || p != keyRgb) {
+                quint32 &count = histogram.Slot(p);
+                count = count == TColourTable::kNew ? 1 : count + 1;
+            }
         }
+    }
     std::vector<TColorCount> colors;
-    colors.reserve(histogram.size());
-    for (auto it = histogram.constBegin(); it != histogram.constEnd(); ++it)
-        colors.push_back({it.key(), it.value()});
-    // The hash's order changes from process to process; the palette must not, so that the same
-    // drawing gives the same file in every run.
+    colors.reserve(histogram.Size());
+    histogram.ForEach([&](QRgb rgb, quint32 count) { colors.push_back({rgb, count}); });
+    // The table's order depends on its size and history; the palette must not, so that the
+    // same drawing gives the same file in every run.
     std::sort(colors.begin(), colors.end(),
               [](const TColorCount &a, const TColorCount &b) { return a.rgb < b.rgb; });
     const int wanted = key ? 255 : 256;
@@ -181,24 +266,25 @@ TIndexedPicture IndexPicture(const QImage &source, std::optional<QRgb> key, bool
         out.palette.append(keyRgb);
         out.keyIndex = 0;
     }
-    QHash<QRgb, int> boxOf;
-    boxOf.reserve(int(colors.size()));
+    // The histogram's slots now take each colour's palette entry.
+    TColourTable &boxOf = histogram;
     for (const TBox &box : boxes) {
         QRgb mean = box.mean;
         if (key && mean == keyRgb) // keep the key colour unique to transparent pixels
             mean = qRgb(qRed(mean), qGreen(mean), qBlue(mean) ^ 1);
-        const int index = int(out.palette.size());
+        const quint32 index = quint32(out.palette.size());
         out.palette.append(mean);
         for (int i = box.begin; i < box.end; ++i)
-            boxOf.insert(colors[i].rgb, index);
+            boxOf.Slot(colors[i].rgb) = index;
     }
 
     if (!dither) {
         for (int y = 0; y < out.height; ++y) {
-            uchar *row = out.indices.data() + size_t(y) * out.width;
+            const QRgb *in = row(y);
+            uchar *indices = out.indices.data() + size_t(y) * out.width;
             for (int x = 0; x < out.width; ++x) {
-                const QRgb p = pixel(x, y);
-                row[x] = uchar((key && p == keyRgb) ? out.keyIndex : boxOf.value(p));
+                const QRgb p = seen(in[x]);
+                indices[x] = uchar((key && p == keyRgb) ? out.keyIndex : boxOf.Slot(p));
             }
         }
         return out;
@@ -211,12 +297,13 @@ TIndexedPicture IndexPicture(const QImage &source, std::optional<QRgb> key, bool
     for (int y = 0; y < out.height; ++y) {
         std::fill(errNext.begin(), errNext.end(), 0);
         const bool rtl = y & 1;
-        uchar *row = out.indices.data() + size_t(y) * w;
+        const QRgb *in = row(y);
+        uchar *indices = out.indices.data() + size_t(y) * w;
         for (int i = 0; i < w; ++i) {
             const int x = rtl ? w - 1 - i : i;
-            const QRgb p = pixel(x, y);
+            const QRgb p = seen(in[x]);
             if (key && p == keyRgb) {
-                row[x] = uchar(out.keyIndex);
+                indices[x] = uchar(out.keyIndex);
                 continue;
             }
             int *e = &errThis[size_t(x + 1) * 3];
@@ -227,7 +314,7 @@ TIndexedPicture IndexPicture(const QImage &source, std::optional<QRgb> key, bool
             if (cache[slot] < 0)
                 cache[slot] = nearest(out.palette, out.keyIndex, r, g, b);
             const int index = cache[slot];
-            row[x] = uchar(index);
+            indices[x] = uchar(index);
             const QRgb q = out.palette[index];
             const int err[3] = {r - qRed(q), g - qGreen(q), b - qBlue(q)};
             const int ahead = rtl ? x : x + 2, behind = rtl ? x + 2 : x;

@@ -317,7 +317,12 @@ void TRenderCache::Store(const QString &key, const TFiles &files)
 {
     if (!Enabled() || files.isEmpty())
         return;
-    QByteArray bytes(kMagic, 4);
+    qsizetype size = 4 + 4 + kChecksumSize;
+    for (const auto &[suffix, data] : files)
+        size += 8 + suffix.size() * 3 + data.size();
+    QByteArray bytes;
+    bytes.reserve(size); // one allocation, not one for every file appended
+    bytes.append(kMagic, 4);
     PutNumber(bytes, quint32(files.size()));
     for (const auto &[suffix, data] : files) {
         const QByteArray name = suffix.toUtf8();

@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
@@ -134,14 +135,32 @@ public:
 
     void BeginDrawings() override
     {
-        WaitForDrawings();
-        m_batch = true;
+        if (m_open)
+            Wait(m_open);
+        m_open = std::make_shared<TBatch>();
     }
 
     QList<TDrawingProblem> EndDrawings() override
     {
-        m_batch = false;
-        return WaitForDrawings();
+        const std::shared_ptr<TBatch> batch = std::move(m_open);
+        m_open.reset();
+        return batch ? Wait(batch) : QList<TDrawingProblem>();
+    }
+
+    int TakeDrawings() override
+    {
+        if (!m_open)
+            return 0;
+        const int ticket = m_nextTicket++;
+        m_aside.insert(ticket, std::move(m_open));
+        m_open.reset();
+        return ticket;
+    }
+
+    QList<TDrawingProblem> WaitForDrawings(int ticket) override
+    {
+        const std::shared_ptr<TBatch> batch = m_aside.take(ticket);
+        return batch ? Wait(batch) : QList<TDrawingProblem>();
     }
 
     QString DrawingName(const TXMLWebComponent &element) override
@@ -153,7 +172,7 @@ public:
     // thread would make it: the same bytes either way.
     void SetThreads(int count)
     {
-        WaitForDrawings();
+        WaitForAll();
         m_pool.setMaxThreadCount(count > 0 ? count : QThread::idealThreadCount());
     }
 
@@ -199,6 +218,13 @@ private:
         std::shared_ptr<QString> problem;
     };
 
+    // The drawings asked for between BeginDrawings and EndDrawings (or TakeDrawings).
+    struct TBatch
+    {
+        int running = 0; // started and not finished; guarded by m_runningMutex
+        QList<TPending> pending;
+    };
+
     static QString CacheKey(const TXMLWebComponent &element)
     {
         return TRenderCache::Instance().Enabled() ? DrawingKey(element) : QString();
@@ -207,17 +233,19 @@ private:
     void Draw(const QString &key, TXMLWebComponent &element, const QString &prefix,
               const QStringList &suffixes, std::function<void()> draw)
     {
-        if (!m_batch || m_pool.maxThreadCount() <= 1) {
+        if (!m_open || m_pool.maxThreadCount() <= 1) {
             FetchOrDraw(key, prefix, suffixes, draw);
             return;
         }
         auto problem = std::make_shared<QString>();
-        m_pending.append({&element, problem});
+        std::shared_ptr<TBatch> batch = m_open;
+        batch->pending.append({&element, problem});
         {
             QMutexLocker lock(&m_runningMutex);
+            ++batch->running;
             ++m_running;
         }
-        m_pool.start([this, key, prefix, suffixes, draw = std::move(draw), problem] {
+        m_pool.start([this, key, prefix, suffixes, draw = std::move(draw), problem, batch] {
             try {
                 FetchOrDraw(key, prefix, suffixes, draw);
             } catch (const EQuillError &error) {
@@ -226,34 +254,42 @@ private:
                 *problem = QString::fromLocal8Bit(error.what());
             }
             QMutexLocker lock(&m_runningMutex);
-            if (--m_running == 0)
-                m_allDone.wakeAll();
+            --batch->running;
+            --m_running;
+            m_done.wakeAll();
         });
     }
 
-    QList<TDrawingProblem> WaitForDrawings()
+    // Not QThreadPool::waitForDone(): it also ends the pool's threads, and an export waits
+    // once per page, so every page would start its threads anew.
+    QList<TDrawingProblem> Wait(const std::shared_ptr<TBatch> &batch)
     {
-        // Not QThreadPool::waitForDone(): it also ends the pool's threads, and an export waits
-        // once per page, so every page would start its threads anew.
         {
             QMutexLocker lock(&m_runningMutex);
-            while (m_running > 0)
-                m_allDone.wait(&m_runningMutex);
+            while (batch->running > 0)
+                m_done.wait(&m_runningMutex);
         }
         QList<TDrawingProblem> problems;
-        for (const TPending &pending : std::as_const(m_pending))
+        for (const TPending &pending : std::as_const(batch->pending))
             if (!pending.problem->isEmpty())
                 problems.append({pending.element, *pending.problem});
-        m_pending.clear();
         return problems;
     }
 
+    void WaitForAll()
+    {
+        QMutexLocker lock(&m_runningMutex);
+        while (m_running > 0)
+            m_done.wait(&m_runningMutex);
+    }
+
     QMutex m_runningMutex;
-    QWaitCondition m_allDone;
-    int m_running = 0; // drawings started and not finished
+    QWaitCondition m_done;
+    int m_running = 0; // drawings started and not finished, in all batches
     QThreadPool m_pool;
-    bool m_batch = false;
-    QList<TPending> m_pending;
+    std::shared_ptr<TBatch> m_open; // the batch new drawings join, when one is open
+    QHash<int, std::shared_ptr<TBatch>> m_aside;
+    int m_nextTicket = 1;
 };
 
 TRenderServices &Services()

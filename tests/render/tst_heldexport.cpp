@@ -48,6 +48,42 @@ const char kSite[]
       "fontname=\"Arial\" fontsize=\"9\" filename=\"nav2\"/>"
       "</body></page></site>";
 
+// Six pages of drawings, so that pages are drawn ahead of the one being written; on the third
+// a shape too large to draw (found while it is drawn), on the fifth a bar too large (found
+// before it is drawn).
+QByteArray manyPages()
+{
+    QByteArray site = "<site sitename=\"Ahead\"><css/>";
+    for (int p = 0; p < 6; ++p) {
+        const QByteArray n = QByteArray::number(p);
+        site += "<page id=\"p" + n + "\" name=\"page" + n + "\" pageindex=\"" + n + "\"><body>";
+        for (int e = 0; e < 4; ++e) {
+            const QByteArray id = n + "_" + QByteArray::number(e);
+            const QByteArray width = (p == 2 && e == 1) ? "9000" : QByteArray::number(30 + e);
+            site += "<Component id=\"s" + id + "\" type=\"4\" left=\"0\" top=\"0\" width=\"" + width
+                + "\" height=\"20\" fillstyle=\"" + QByteArray::number(1 + (p + e) % 18)
+                + "\" fromcolor=\"#ff0000\" tocolor=\"#00" + n + "0ff\" filename=\"s" + id + "\"/>";
+        }
+        site += "<Component id=\"a" + n
+            + "\" type=\"19\" left=\"0\" top=\"50\" width=\"10\" "
+              "height=\"10\" text=\"Page "
+            + n
+            + "\" fontname=\"Arial\" fontsize=\"14\" "
+              "filename=\"art"
+            + n + "\"/>";
+        site += "<Component id=\"n" + n
+            + "\" type=\"5\" left=\"0\" top=\"90\" width=\"10\" "
+              "height=\"10\" navwidth=\""
+            + QByteArray(p == 4 ? "9000" : "50")
+            + "\" navheight=\"20\" navcount=\"1\" navtext0=\"Go " + n
+            + "\" fontname=\"Arial\" "
+              "fontsize=\"9\" filename=\"nav"
+            + n + "\"/>";
+        site += "</body></page>";
+    }
+    return site + "</site>";
+}
+
 QMap<QString, QByteArray> tree(const QString &folder)
 {
     QMap<QString, QByteArray> files;
@@ -77,7 +113,7 @@ class TestHeldExport : public QObject
     QString m_project;
 
     // The project read afresh and exported into out, in a work folder of its own.
-    bool exportInto(const QString &out, bool held)
+    bool exportInto(const QString &out, bool held, QStringList *unmade = nullptr)
     {
         DeleteWorkFolder();
         MakeWorkFolder();
@@ -100,6 +136,10 @@ class TestHeldExport : public QObject
         } catch (const EQuillError &error) {
             qWarning("%s", qPrintable(error.message()));
             return false;
+        }
+        if (unmade) {
+            *unmade = report.unmade;
+            return report.failed.isEmpty() && report.missing.isEmpty();
         }
         return report.failed.isEmpty() && report.missing.isEmpty() && report.unmade.isEmpty();
     }
@@ -166,6 +206,52 @@ private slots:
         // Again into the same folder: every file replaced by the same bytes, nothing added.
         QVERIFY(exportInto(out.filePath("held"), true));
         QCOMPARE(tree(out.filePath("held")), reference);
+    }
+
+    // The next pages are drawn while a page is written: the site, the placeholders of the
+    // pictures that could not be made and the report of them, in page order, are those of a
+    // run that draws one picture after the other.
+    void pagesDrawnAheadAsOneByOne_data()
+    {
+        QTest::addColumn<int>("cacheMegabytes");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("no cache, held") << 0 << true;
+        QTest::newRow("cold cache, held") << 64 << true;
+        QTest::newRow("cold cache, work folder") << 64 << false;
+    }
+    void pagesDrawnAheadAsOneByOne()
+    {
+        QFETCH(int, cacheMegabytes);
+        QFETCH(bool, held);
+        const QString project = m_project;
+        m_project = m_dir.filePath("ahead.wss");
+        {
+            QFile file(m_project);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(manyPages());
+        }
+        QTemporaryDir out, serialCache, parallelCache;
+        QStringList serialUnmade, parallelUnmade;
+        SetDrawingThreads(1);
+        useCache(serialCache.path(), cacheMegabytes);
+        const bool serialDone = exportInto(out.filePath("serial"), held, &serialUnmade);
+        SetDrawingThreads(2);
+        useCache(parallelCache.path(), cacheMegabytes);
+        const bool parallelDone = exportInto(out.filePath("parallel"), held, &parallelUnmade);
+        m_project = project;
+        QVERIFY(serialDone);
+        QVERIFY(parallelDone);
+
+        const QMap<QString, QByteArray> serial = tree(out.filePath("serial"));
+        QCOMPARE(serial.size(), 6 + 6 * 4 + 6 + 5 * 2 + 2); // pages, shapes, art, buttons, marks
+        const QMap<QString, QByteArray> parallel = tree(out.filePath("parallel"));
+        QCOMPARE(parallel.keys(), serial.keys());
+        for (auto it = serial.constBegin(); it != serial.constEnd(); ++it)
+            QVERIFY2(parallel.value(it.key()) == it.value(), qPrintable(it.key()));
+        QCOMPARE(serialUnmade.size(), 2);
+        QVERIFY2(serialUnmade.at(0).contains("s2_1"), qPrintable(serialUnmade.join('\n')));
+        QVERIFY2(serialUnmade.at(1).contains("n4"), qPrintable(serialUnmade.join('\n')));
+        QCOMPARE(parallelUnmade, serialUnmade);
     }
 };
 
