@@ -105,12 +105,7 @@ QStringList DrawnFiles(const TXMLWebComponent &e, const QString &value)
 {
     if (e.Kind() != ctNav)
         return {value};
-    QStringList files;
-    const int buttons = TNumberedAttrs(e, "navcount", {}).Count();
-    for (int i = 0; i < buttons; ++i)
-        files << value + QString::number(i) + QStringLiteral("i.gif")
-              << value + QString::number(i) + QStringLiteral("a.gif");
-    return files;
+    return NavButtonFiles(value, TNumberedAttrs(e, "navcount", {}).Count());
 }
 } // namespace
 

@@ -74,7 +74,8 @@ QString SurfaceViewScript()
   }
   // A box's content is laid out and drawn only near the part of the page in sight: a box has
   // its own size whatever it holds and clips what it holds, so leaving out one far away
-  // changes neither its place nor the page's extent.
+  // changes neither its place nor the page's extent. It also keeps what the box holds
+  // to the box: fixed-position markup is placed within its box, and counters count within it.
   const boxStyle = (o) => fixed(o) + 'content-visibility:auto;';
   const overlayStyle = (o) => fixed(o) + 'border:0px solid #DDA0DD;';
   // Fills a box and its overlay made from fixed(); the element's markup is parsed inside its own
@@ -101,8 +102,8 @@ QString SurfaceViewScript()
   }
   // Markup read apart from the rest of a run: what changes how the text after it is read (raw
   // text, comments, foreign content), and what a template reads otherwise than a box does
-  // (forms, a first tag that is an end tag or a table part).
-  const alone = /<\/?(?:template|script|style|textarea|title|xmp|iframe|noembed|noframes|noscript|plaintext|svg|math|form|select)|<[!?]|<\/[^a-z]/i;
+  // (forms, the head's tags, a first tag that is an end tag or a table part).
+  const alone = /<\/?(?:template|script|style|textarea|title|xmp|iframe|noembed|noframes|noscript|plaintext|svg|math|form|select|base|basefont|bgsound|link|meta)|<[!?]|<\/[^a-z]/i;
   const firstTag = /<(\/?)([a-z][^\s/>]*)/i;
   const tablePart = /^(?:caption|colgroup|col|tbody|tfoot|thead|tr|td|th)$/i;
   function together(html) {

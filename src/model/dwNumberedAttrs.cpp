@@ -115,3 +115,13 @@ void TNumberedAttrs::Remove(int family, int index)
         list[size_t(index)] = pugi::xml_attribute();
     }
 }
+
+QStringList NavButtonFiles(const QString &base, int count)
+{
+    QStringList files;
+    files.reserve(2 * qsizetype(std::max(0, count)));
+    for (int i = 0; i < count; ++i)
+        files << base + QString::number(i) + QStringLiteral("i.gif")
+              << base + QString::number(i) + QStringLiteral("a.gif");
+    return files;
+}

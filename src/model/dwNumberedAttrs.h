@@ -2,6 +2,7 @@
 
 #include <QAnyStringView>
 #include <QString>
+#include <QStringList>
 
 #include <pugixml.hpp>
 
@@ -9,6 +10,10 @@
 #include <vector>
 
 class TXMLWebComponent;
+
+// The pictures of a navigation bar's count buttons: base + N + "i.gif" (normal) and
+// base + N + "a.gif" (mouse-over), button by button.
+QStringList NavButtonFiles(const QString &base, int count);
 
 // The most entries a numbered family may have (buttons of a bar, pictures or downloads of a
 // text). Far beyond any real element; a file claiming more is cut here.

@@ -107,11 +107,9 @@ void WritePlaceholders(TPictureServices *pictures, TXMLWebComponent &c, const QS
         switch (c.Kind()) {
         case ctNav: {
             const QString base = GenerateName(folder, QStringLiteral("Nav"), QString());
-            const int buttons = TNumberedAttrs(c, "navcount", {}).Count();
-            for (int i = 0; i < buttons; ++i) {
-                pictures->MakePlaceholderGif(base + QString::number(i) + QStringLiteral("i.gif"));
-                pictures->MakePlaceholderGif(base + QString::number(i) + QStringLiteral("a.gif"));
-            }
+            for (const QString &file :
+                 NavButtonFiles(base, TNumberedAttrs(c, "navcount", {}).Count()))
+                pictures->MakePlaceholderGif(file);
             c.SetAttr("preview", base);
             break;
         }
@@ -119,13 +117,14 @@ void WritePlaceholders(TPictureServices *pictures, TXMLWebComponent &c, const QS
         case ctRoundRect:
         case ctEllipse:
         case ctArt: {
-            // A shape's mark takes the name its drawing would have had (a shape is published
-            // under that name): a site exported again overwrites it instead of adding one.
+            // A shape's mark takes a name made from its drawing's (a shape is published under
+            // that name), so a site exported again overwrites it instead of adding one; never
+            // the drawing's own name, which a good drawing of the same shape may hold.
             // Otherwise a fresh name in the work folder: the stored one may be anything.
             const QString drawing = c.Kind() == ctArt ? QString() : pictures->DrawingName(c);
             const QString path = drawing.isEmpty()
                 ? GenerateName(folder, QStringLiteral("shape"), QStringLiteral(".gif"))
-                : ConfinedPath(folder, QStringLiteral("shape") + drawing + QStringLiteral(".gif"));
+                : ConfinedPath(folder, QStringLiteral("shape") + drawing + QStringLiteral("m.gif"));
             pictures->MakePlaceholderGif(path);
             c.SetAttr("previewfile", path);
             break;

@@ -44,10 +44,14 @@ public:
     // after EndDrawings, which returns the elements whose pictures could not be made (those
     // made on the calling thread throw as ever).
     virtual void BeginDrawings() { }
-    virtual QList<TDrawingProblem> EndDrawings() { return {}; }
-    // Closes the open batch without waiting for it and returns a ticket for it: its drawings
-    // go on while the caller opens the next batch. WaitForDrawings(ticket), once for every
-    // ticket, then waits for that batch alone and returns its problems.
+    QList<TDrawingProblem> EndDrawings()
+    {
+        const int ticket = TakeDrawings();
+        return ticket != 0 ? WaitForDrawings(ticket) : QList<TDrawingProblem>();
+    }
+    // Closes the open batch without waiting for it and returns a ticket for it (0 when none is
+    // open): its drawings go on while the caller opens the next batch. WaitForDrawings(ticket),
+    // once for every ticket, then waits for that batch alone and returns its problems.
     virtual int TakeDrawings() { return 0; }
     virtual QList<TDrawingProblem> WaitForDrawings(int ticket)
     {

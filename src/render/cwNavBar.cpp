@@ -50,6 +50,7 @@ QImage loadQuietly(const QString &path, bool &isGif)
         return {};
     static QMutex mutex;
     static QHash<QString, TButtonPicture> known;
+    static qsizetype heldBytes = 0; // guarded by mutex
     TButtonPicture picture;
     const bool identified = fileFacts(path, picture.facts);
     if (identified) {
@@ -68,11 +69,18 @@ QImage loadQuietly(const QString &path, bool &isGif)
     } catch (const EQuillError &) {
         return {};
     }
-    if (identified) {
+    // A few small pictures are shared by many bars; large or many are not worth holding for
+    // the life of the program.
+    constexpr qsizetype kMaxHeld = 32 << 20, kMaxOne = 4 << 20;
+    const qsizetype size = picture.image.sizeInBytes();
+    if (identified && size <= kMaxOne) {
         QMutexLocker lock(&mutex);
-        if (known.size() >= 64) // a few pictures are shared; many are not worth keeping
+        if (known.size() >= 64 || heldBytes + size > kMaxHeld) {
             known.clear();
+            heldBytes = 0;
+        }
         known.insert(path, picture);
+        heldBytes += size;
     }
     isGif = picture.isGif;
     return picture.image;

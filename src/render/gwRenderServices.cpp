@@ -74,15 +74,6 @@ void FetchOrDraw(const QString &key, const QString &prefix, const QStringList &s
     cache.Store(key, files);
 }
 
-QStringList NavBarSuffixes(int count)
-{
-    QStringList suffixes;
-    for (int i = 0; i < count; ++i)
-        suffixes << QString::number(i) + QStringLiteral("i.gif")
-                 << QString::number(i) + QStringLiteral("a.gif");
-    return suffixes;
-}
-
 class TRenderServices : public TPictureServices
 {
 public:
@@ -113,14 +104,15 @@ public:
         // A bar the cache holds is not loaded at all: loading reads and decodes its button
         // pictures, which costs more than the whole copy from the cache.
         if (!key.isEmpty()
-            && FetchCached(cache, key, base,
-                           NavBarSuffixes(TNumberedAttrs(element, "navcount", {}).Count())))
+            && FetchCached(
+                cache, key, base,
+                NavButtonFiles(QString(), TNumberedAttrs(element, "navcount", {}).Count())))
             return base;
         TNavBar bar;
         bar.LoadFromElement(element);
         // Every button has the same size: a bar too large to draw fails before any file.
         CheckPictureSize(bar.ButtonWidth(), bar.ButtonHeight());
-        Draw(key, element, base, NavBarSuffixes(bar.Count()),
+        Draw(key, element, base, NavButtonFiles(QString(), bar.Count()),
              [bar, base] { bar.RenderGifsAt(base); });
         return base;
     }
@@ -138,13 +130,6 @@ public:
         if (m_open)
             Wait(m_open);
         m_open = std::make_shared<TBatch>();
-    }
-
-    QList<TDrawingProblem> EndDrawings() override
-    {
-        const std::shared_ptr<TBatch> batch = std::move(m_open);
-        m_open.reset();
-        return batch ? Wait(batch) : QList<TDrawingProblem>();
     }
 
     int TakeDrawings() override

@@ -202,7 +202,7 @@ private slots:
         QVERIFY(loaded.wait(30000) || loaded.count() > 0);
         const auto text = [editor](const char *id) {
             return EvaluateOnSurface(editor->surface(),
-                                     QStringLiteral("document.getElementById('%1').innerText")
+                                     QStringLiteral("document.getElementById('%1').textContent")
                                          .arg(QLatin1String(id)))
                 .toString();
         };

@@ -98,6 +98,8 @@ private slots:
         QTest::newRow("body and html tags") << "<html lang=x><body class=y>z";
         QTest::newRow("character reference left open") << "AT&T &amp";
         QTest::newRow("upper case") << "<TABLE BORDER=1><TR><TD>A</TD></TR></TABLE>";
+        QTest::newRow("head tag, then a cell") << "<meta name=x><td>A</td>";
+        QTest::newRow("head tag, then a stray end") << "<link rel=x></p>";
     }
     void runMatchesBoxByBox()
     {

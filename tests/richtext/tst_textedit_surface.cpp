@@ -43,11 +43,13 @@ class TestTextEditSurface : public QObject
     TXMLWebComponent *element() { return page()->ComponentById(QStringLiteral("t1")); }
     bool waitIdle() { return WaitSurfaceIdle(surface()); }
 
-    // What the surface shows in the element's box.
+    // What the surface shows in the element's box. textContent, not innerText: a box far
+    // from sight, or one not drawn yet, is left out of layout and innerText leaves out what it
+    // holds.
     QString shownText()
     {
         return EvaluateOnSurface(surface(),
-                                 QStringLiteral("document.getElementById('t1').innerText"))
+                                 QStringLiteral("document.getElementById('t1').textContent"))
             .toString()
             .simplified();
     }
@@ -325,7 +327,7 @@ private slots:
         const QString probe
             = QStringLiteral("(function () { var box = document.getElementById('%1');"
                              " return box ? box.querySelectorAll('td').length + '|'"
-                             " + box.innerText.replace(/\\s+/g, ' ').trim() : 'gone'; })()")
+                             " + box.textContent.replace(/\\s+/g, ' ').trim() : 'gone'; })()")
                   .arg(id);
         const QString shown = QStringLiteral("4|cell words");
         QCOMPARE(EvaluateOnSurface(surface(), probe).toString(), shown);
