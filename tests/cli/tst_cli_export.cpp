@@ -1,6 +1,8 @@
 // Whole-site export run as a user runs it, again and again: drawn pictures keep their names and
 // bytes from run to run, whether drawn afresh or taken from the render cache, and a re-export
 // into the same folder overwrites instead of adding files.
+#include "../common/TestFiles.h"
+
 #include <QtTest>
 
 namespace {
@@ -30,20 +32,6 @@ QByteArray site(bool withSecondShape)
            "fontname=\"Arial\" fontsize=\"9\" filename=\"nav1\"/>"
            "</body></page></site>";
     return xml;
-}
-
-// Every file under folder with its bytes, by path relative to folder.
-QMap<QString, QByteArray> tree(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(QDir(folder).relativeFilePath(path), file.readAll());
-    }
-    return files;
 }
 
 } // namespace
@@ -93,13 +81,13 @@ private slots:
         QVERIFY(QDir(m_dir.filePath("home1/RenderCache")).count() > 2);
         QVERIFY(exportSite(project, "warm", "home1"));
         QVERIFY(exportSite(project, "other", "home2"));
-        const QMap<QString, QByteArray> cold = tree(m_dir.filePath("cold"));
+        const QMap<QString, QByteArray> cold = ReadTestTree(m_dir.filePath("cold"));
         int gifs = 0;
         for (const QString &name : cold.keys())
             gifs += name.endsWith(".gif");
         QCOMPARE(gifs, 3 + 3 + 4); // three shapes, round, ellipse, art, two buttons twice
-        QCOMPARE(tree(m_dir.filePath("warm")), cold);
-        QCOMPARE(tree(m_dir.filePath("other")), cold);
+        QCOMPARE(ReadTestTree(m_dir.filePath("warm")), cold);
+        QCOMPARE(ReadTestTree(m_dir.filePath("other")), cold);
     }
 
     // Exported again into the same folder, unchanged or with a shape removed: every file is
@@ -108,16 +96,16 @@ private slots:
     {
         const QString project = writeSite(true);
         QVERIFY(exportSite(project, "again", "home3"));
-        const QMap<QString, QByteArray> first = tree(m_dir.filePath("again"));
+        const QMap<QString, QByteArray> first = ReadTestTree(m_dir.filePath("again"));
         QVERIFY(exportSite(project, "again", "home3"));
-        QCOMPARE(tree(m_dir.filePath("again")), first);
+        QCOMPARE(ReadTestTree(m_dir.filePath("again")), first);
         QVERIFY(exportSite(writeSite(false), "again", "home3"));
-        const QMap<QString, QByteArray> second = tree(m_dir.filePath("again"));
+        const QMap<QString, QByteArray> second = ReadTestTree(m_dir.filePath("again"));
         QCOMPARE(second.keys(), first.keys());
         // What the folder holds now is what a fresh export of the changed site gives, plus
         // the removed shape's picture, left in place.
         QVERIFY(exportSite(writeSite(false), "fresh", "home3"));
-        const QMap<QString, QByteArray> fresh = tree(m_dir.filePath("fresh"));
+        const QMap<QString, QByteArray> fresh = ReadTestTree(m_dir.filePath("fresh"));
         QCOMPARE(fresh.size(), first.size() - 1);
         for (auto it = fresh.cbegin(); it != fresh.cend(); ++it)
             QCOMPARE(second.value(it.key()), it.value());
@@ -140,9 +128,9 @@ private slots:
         const QString home = "apart-" + change;
         const QString first = "first-" + change;
         QVERIFY(exportSite(project, first, home));
-        const QMap<QString, QByteArray> written = tree(m_dir.filePath(first));
+        const QMap<QString, QByteArray> written = ReadTestTree(m_dir.filePath(first));
         const QString cacheFolder = m_dir.filePath(home + "/RenderCache");
-        const QMap<QString, QByteArray> cache = tree(cacheFolder);
+        const QMap<QString, QByteArray> cache = ReadTestTree(cacheFolder);
         QVERIFY(cache.size() > 2);
         if (change == "edit") {
             for (const QString &name : written.keys()) {
@@ -151,7 +139,7 @@ private slots:
                 QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Append));
                 file.write("edited");
             }
-            QCOMPARE(tree(cacheFolder), cache);
+            QCOMPARE(ReadTestTree(cacheFolder), cache);
         } else {
             for (const QString &name : cache.keys()) {
                 QFile file(cacheFolder + "/" + name);
@@ -166,8 +154,8 @@ private slots:
             }
         }
         QVERIFY(exportSite(project, "second-" + change, home));
-        QCOMPARE(tree(m_dir.filePath("second-" + change)), written);
-        QCOMPARE(tree(cacheFolder).keys(), cache.keys());
+        QCOMPARE(ReadTestTree(m_dir.filePath("second-" + change)), written);
+        QCOMPARE(ReadTestTree(cacheFolder).keys(), cache.keys());
     }
 };
 

@@ -14,18 +14,6 @@
 
 namespace {
 
-// Relative path -> bytes of every file under folder.
-QMap<QString, QByteArray> tree(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), ReadTestFile(path));
-    }
-    return files;
-}
-
 // Names the renderers generate ("shapeEI5UG.gif") in file names and page texts, made one.
 QString GenericNames(QString text)
 {
@@ -150,7 +138,7 @@ private slots:
         const CliResult result
             = run(QStringList {"publish", m_site, "--folder", target.path()} + options);
         QVERIFY2(result.exitCode == 0, result.err.constData());
-        const QMap<QString, QByteArray> files = tree(target.path());
+        const QMap<QString, QByteArray> files = ReadTestTree(target.path());
         for (const QString &name : present)
             QVERIFY2(files.contains(name),
                      qPrintable(name + " missing: " + QStringList(files.keys()).join(' ')));
@@ -183,8 +171,8 @@ private slots:
         const CliResult exportRun = run({"export", m_site, exported.path()});
         QVERIFY2(exportRun.exitCode == 0, exportRun.err.constData());
         // Drawn pictures get fresh names in every run: compared by content under one name.
-        const QMultiMap<QString, QByteArray> local = Generic(tree(exported.path()));
-        const QMultiMap<QString, QByteArray> remote = Generic(tree(server.root() + "/www"));
+        const QMultiMap<QString, QByteArray> local = Generic(ReadTestTree(exported.path()));
+        const QMultiMap<QString, QByteArray> remote = Generic(ReadTestTree(server.root() + "/www"));
         QCOMPARE(QStringList(remote.keys()), QStringList(local.keys()));
         for (const QString &key : local.uniqueKeys()) {
             QList<QByteArray> mine = local.values(key), theirs = remote.values(key);

@@ -2,6 +2,7 @@
 // the same files and bytes as one that goes through the work folder, whatever the render cache
 // holds (nothing, every drawing, entries removed or damaged), and puts no picture into the
 // work folder.
+#include "../common/TestFiles.h"
 #include "cwExportSite.h"
 #include "cwPublishRun.h"
 #include "dwWebSite.h"
@@ -84,19 +85,6 @@ QByteArray manyPages()
     return site + "</site>";
 }
 
-QMap<QString, QByteArray> tree(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(QDir(folder).relativeFilePath(path), file.readAll());
-    }
-    return files;
-}
-
 void useCache(const QString &folder, int megabytes)
 {
     qputenv("QUILLMARK_CACHE", folder.toUtf8());
@@ -175,7 +163,8 @@ private slots:
         QTemporaryDir out, cacheDir;
         useCache(cacheDir.path(), 0);
         QVERIFY(exportInto(out.filePath("reference"), false));
-        const QMap<QString, QByteArray> reference = tree(out.filePath("reference"));
+        const QMap<QString, QByteArray> reference
+            = ReadTestTree(out.filePath("reference"), QDir::Hidden);
         // Two pages, two shapes, round and ellipse, two art texts, the buttons, the script's.
         QCOMPARE(reference.size(), 2 + 2 + 1 + 1 + 2 + 4 + 2 + 1);
 
@@ -198,14 +187,14 @@ private slots:
         }
 
         QVERIFY(exportInto(out.filePath("held"), true));
-        QCOMPARE(tree(out.filePath("held")), reference);
+        QCOMPARE(ReadTestTree(out.filePath("held"), QDir::Hidden), reference);
         QCOMPARE(QDir(WorkFolder()).entryList(QDir::Files | QDir::Hidden), QStringList {".owner"});
         if (cache != "off")
             QVERIFY(QDir(cacheDir.path()).entryList({"*.qrc"}, QDir::Files).size() >= 5);
 
         // Again into the same folder: every file replaced by the same bytes, nothing added.
         QVERIFY(exportInto(out.filePath("held"), true));
-        QCOMPARE(tree(out.filePath("held")), reference);
+        QCOMPARE(ReadTestTree(out.filePath("held"), QDir::Hidden), reference);
     }
 
     // The next pages are drawn while a page is written: the site, the placeholders of the
@@ -242,9 +231,10 @@ private slots:
         QVERIFY(serialDone);
         QVERIFY(parallelDone);
 
-        const QMap<QString, QByteArray> serial = tree(out.filePath("serial"));
+        const QMap<QString, QByteArray> serial = ReadTestTree(out.filePath("serial"), QDir::Hidden);
         QCOMPARE(serial.size(), 6 + 6 * 4 + 6 + 5 * 2 + 2); // pages, shapes, art, buttons, marks
-        const QMap<QString, QByteArray> parallel = tree(out.filePath("parallel"));
+        const QMap<QString, QByteArray> parallel
+            = ReadTestTree(out.filePath("parallel"), QDir::Hidden);
         QCOMPARE(parallel.keys(), serial.keys());
         for (auto it = serial.constBegin(); it != serial.constEnd(); ++it)
             QVERIFY2(parallel.value(it.key()) == it.value(), qPrintable(it.key()));
