@@ -17,6 +17,7 @@
 #include "wMain.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 
 #include <cstdio>
 #include <unistd.h>
@@ -28,6 +29,9 @@ int main(int argc, char *argv[])
     const QString sandboxNote = PrepareWebEngineSandbox(::geteuid());
     if (!sandboxNote.isEmpty())
         std::fprintf(stderr, "%s\n", sandboxNote.toLocal8Bit().constData());
+    // The web engine reports its graphics set-up at every start; that is for its developers,
+    // not for our users (QT_LOGGING_RULES still turns it on).
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     SetMessageService(std::make_unique<TQtMessageService>());

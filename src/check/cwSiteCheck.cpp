@@ -19,6 +19,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <climits>
 
 namespace {
@@ -171,19 +172,38 @@ bool IsBelow(const QString &path, const QString &folder)
 // folders are not private (pictures pasted or drawn by the program live there, and the user
 // folder itself is hidden on most desktops); below the project's own folder only hidden names
 // count, since the user chose where to keep the project.
-bool IsPrivateLocation(const QString &path, const QString &projectFolder)
+bool IsPrivatePath(const QString &clean, const QString &projectFolder,
+                   const std::function<QString(const QString &)> &folderForm)
 {
-    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     for (const QString &own : {DataFolder(), PreviewFolder(), NavbarFolder(), ImportFolder(),
                                MyTemplatesFolder(), TempRoot()})
-        if (IsBelow(clean, own))
+        if (IsBelow(clean, folderForm(own)))
             return false;
-    if (IsBelow(clean, projectFolder))
-        return HasHiddenPart(clean.mid(QDir::cleanPath(projectFolder).size()));
+    const QString project = folderForm(projectFolder);
+    if (IsBelow(clean, project))
+        return HasHiddenPart(clean.mid(QDir::cleanPath(project).size()));
     for (const QString &folder : kSystemFolders)
         if (IsBelow(clean, folder))
             return true;
     return HasHiddenPart(clean);
+}
+
+// Judged by the path as written and by where its symbolic links lead: a harmless-looking
+// file in the project folder may be a link to a key in a hidden folder.
+bool IsPrivateLocation(const QString &path, const QString &projectFolder)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const auto asWritten = [](const QString &folder) { return folder; };
+    if (IsPrivatePath(clean, projectFolder, asWritten))
+        return true;
+    const QString real = QFileInfo(clean).canonicalFilePath();
+    if (real.isEmpty() || real == clean)
+        return false;
+    const auto resolved = [](const QString &folder) {
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        return canonical.isEmpty() ? folder : canonical;
+    };
+    return IsPrivatePath(real, projectFolder, resolved);
 }
 
 // Known signatures of the sound and video formats the media elements play.
@@ -301,6 +321,7 @@ void TChecker::CheckLinks(const TXMLWebPage &page, const TXMLWebComponent &eleme
         if (QLatin1String(a.value()).contains(QLatin1String("page://"), Qt::CaseInsensitive))
             texts.append(QString::fromUtf8(a.value()));
     texts.append(element.HtmlCode());
+    texts.append(element.ExportHtml());
     QSet<QString> seen;
     for (const QString &text : texts) {
         auto it = link.globalMatch(text);

@@ -109,6 +109,7 @@ int TCssSheetEditor::ImportFrom(const QString &file)
             name = NextNumberedName(name);
         auto rule = std::make_unique<TXMLWebCssObject>(m_sheet.Node().append_copy(a));
         rule->SetName(name);
+        rule->CleanFontNames();
         m_sheet.AddRule(std::move(rule));
         ++added;
     }

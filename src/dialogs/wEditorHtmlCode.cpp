@@ -1,6 +1,7 @@
 #include "wEditorHtmlCode.h"
 
 #include "cwHtmlHighlighter.h"
+#include "gwCommonFunc.h"
 #include "gwMessages.h"
 #include "wEditorSupport.h"
 
@@ -155,6 +156,6 @@ bool TfrmEditorHtmlCode::OpenFile(const QString &path)
     // Selected and replaced in one step, so that Undo brings the old text back.
     QTextCursor c(m_edit->document());
     c.select(QTextCursor::Document);
-    c.insertText(QString::fromUtf8(bytes));
+    c.insertText(DecodeText(bytes));
     return true;
 }

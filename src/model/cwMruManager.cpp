@@ -1,9 +1,9 @@
 #include "cwMruManager.h"
 
+#include "gwCommonFunc.h"
 #include "gwSafeFiles.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 namespace {
 qsizetype indexIgnoringCase(const QStringList &list, const QString &text)
@@ -49,11 +49,7 @@ bool TMRUManager::LoadEntries(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
-    // UTF-8 when valid, else 8-bit text from older files.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
+    const QString text = DecodeText(bytes);
     for (QString line : text.split(u'\n')) {
         if (line.endsWith(u'\r'))
             line.chop(1);

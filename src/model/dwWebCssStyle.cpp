@@ -2,6 +2,8 @@
 
 #include "gwErrors.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -39,6 +41,19 @@ bool hasDecoration(const QString &style)
                        [](QChar c) { return QStringLiteral("NUTLB").contains(c); });
 }
 
+// One character as a CSS escape: a backslash, its hexadecimal code and a space.
+QString cssEscape(char32_t code)
+{
+    return QLatin1Char('\\') + QString::number(uint(code), 16) + QLatin1Char(' ');
+}
+
+bool isPlainFamily(const QString &family)
+{
+    static const QRegularExpression plain(
+        QStringLiteral(R"(^(?:[\p{L}\p{N} ._-]+|'[^'"\\<>&\p{Cc}]*'|"[^'"\\<>&\p{Cc}]*")$)"));
+    return plain.match(family.trimmed()).hasMatch();
+}
+
 bool anySet(const TCssFontInfo &s)
 {
     return !s.fontname.isEmpty() || s.size != 0 || s.color != kNoColor
@@ -46,6 +61,46 @@ bool anySet(const TCssFontInfo &s)
 }
 
 } // namespace
+
+QString CssFontFamilyValue(const QString &fontname)
+{
+    const QStringList families = fontname.split(QLatin1Char(','));
+    if (std::all_of(families.begin(), families.end(), isPlainFamily))
+        return fontname;
+    // Anything else becomes one quoted family name, so that it cannot end the declaration,
+    // the rule or the style element around it.
+    QString quoted = QStringLiteral("\"");
+    for (const char32_t code : fontname.toUcs4()) {
+        if (code < 0x20 || code == 0x7f || code == '"' || code == '\\' || code == '<'
+            || code == '>' || code == '&')
+            quoted += cssEscape(code);
+        else
+            quoted += QString::fromUcs4(&code, 1);
+    }
+    return quoted + QLatin1Char('"');
+}
+
+QString CssClassSelectorName(const QString &name)
+{
+    QString text;
+    for (const char32_t code : name.toUcs4()) {
+        const bool plain = code >= 0x80 || code == '-' || code == '_' || (code >= '0' && code <= '9')
+            || (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
+        text += plain ? QString::fromUcs4(&code, 1) : cssEscape(code);
+    }
+    return text;
+}
+
+QString CleanFontName(const QString &fontname)
+{
+    QString text;
+    for (const QChar c : fontname) {
+        if (!c.isPrint() || QStringLiteral(";{}<>\\&@").contains(c))
+            continue;
+        text += c;
+    }
+    return text.trimmed();
+}
 
 TXMLWebCssObject::TXMLWebCssObject(pugi::xml_node rule)
     : m_node(rule)
@@ -97,6 +152,17 @@ void TXMLWebCssObject::WriteState(int state, const TCssFontInfo &settings)
     setAttrText(node, "bgcolor", ColorToHtml(settings.bgcolor));
 }
 
+void TXMLWebCssObject::CleanFontNames()
+{
+    for (int state = 0; state < int(kStateNames.size()); ++state) {
+        const pugi::xml_node node = stateNode(m_node, state);
+        const QString name = attrText(node, "fontname");
+        const QString clean = CleanFontName(name);
+        if (node && clean != name)
+            setAttrText(node, "fontname", clean);
+    }
+}
+
 bool TXMLWebCssObject::SameAs(const TXMLWebCssObject &other) const
 {
     for (int state = 0; state < int(kStateNames.size()); ++state) {
@@ -124,10 +190,10 @@ QString TXMLWebCssObject::CssText() const
             continue;
         text += QLatin1String("a");
         if (!name.isEmpty())
-            text += QLatin1Char('.') + name;
+            text += QLatin1Char('.') + CssClassSelectorName(name);
         text += QLatin1Char(':') + QLatin1String(kStateNames[size_t(state)]) + QLatin1Char('{');
         if (!s.fontname.isEmpty())
-            text += QLatin1String("font-family:") + s.fontname + QLatin1Char(';');
+            text += QLatin1String("font-family:") + CssFontFamilyValue(s.fontname) + QLatin1Char(';');
         if (s.size != 0)
             text += QLatin1String("font-size:") + QString::number(s.size) + QLatin1String("px;");
         if (s.color != kNoColor)
@@ -263,6 +329,7 @@ void TXMLWebCssStyle::MergeStyles(pugi::xml_node otherCss)
             continue;
         auto copy = std::make_unique<TXMLWebCssObject>(m_css.append_copy(rule->Node()));
         copy->SetName(name);
+        copy->CleanFontNames();
         m_rules.push_back(std::move(copy));
     }
     ReadRules();

@@ -25,6 +25,14 @@ struct TCssFontInfo
     bool operator==(const TCssFontInfo &other) const = default;
 };
 
+// A font-family value for a written style: a name or list of plain or quoted family names
+// stays as it is; anything else is written as one quoted, escaped family name.
+QString CssFontFamilyValue(const QString &fontname);
+// A rule name for a class selector: characters that could end the selector are escaped.
+QString CssClassSelectorName(const QString &name);
+// A font name from another project without the characters that have no place in one.
+QString CleanFontName(const QString &fontname);
+
 // One rule: wraps its `a` element. A rule made by NewRule and not yet added keeps its element
 // in a private document of its own until AddRule moves it into the sheet.
 class TXMLWebCssObject
@@ -43,6 +51,9 @@ public:
     void ReadState(int state, TCssFontInfo &settings) const;
     TCssFontInfo ReadState(int state) const;
     void WriteState(int state, const TCssFontInfo &settings);
+
+    // Font names taken from another project keep only what a font name can hold.
+    void CleanFontNames();
 
     bool SameAs(const TXMLWebCssObject &other) const;
     // The rule's CSS lines (link, visited, active, hover), each ending in CR LF.

@@ -36,6 +36,18 @@ void WriteWorkFile(const TXMLWebComponent &c, const char *data, const QString &p
     HeldFiles::HoldOrWrite(path, Base64ToBytes(c.RawAttr(data)));
 }
 
+// The picture a script shows on the page, from its stored data. A written page must not
+// publish an empty file as the picture: without data the element gets a placeholder and the
+// run hears of it.
+void WriteScriptPicture(TXMLWebComponent &c, const QString &path, TPreviewUse use)
+{
+    c.SetAttr("jspreview", path);
+    const QByteArray bytes = Base64ToBytes(c.RawAttr("paramdata"));
+    if (bytes.isEmpty() && use == puWrittenPage)
+        throw EQuillError(QStringLiteral("The script element holds no picture data."));
+    HeldFiles::HoldOrWrite(path, bytes);
+}
+
 void RefreshScriptPreview(TXMLWebComponent &c, const QString &folder, TPreviewUse use)
 {
     const int parser = c.GetInt("jspaser");
@@ -51,9 +63,7 @@ void RefreshScriptPreview(TXMLWebComponent &c, const QString &folder, TPreviewUs
                 c.SetAttr("jspreview", path);
             }
         } else {
-            const QString path = NamedWorkFile(c, folder, QStringLiteral(".gif"));
-            WriteWorkFile(c, "paramdata", path);
-            c.SetAttr("jspreview", path);
+            WriteScriptPicture(c, NamedWorkFile(c, folder, QStringLiteral(".gif")), use);
         }
         TPictureServices *pictures = PictureServices();
         int w = 0, h = 0;
@@ -75,9 +85,8 @@ void RefreshScriptPreview(TXMLWebComponent &c, const QString &folder, TPreviewUs
         return;
     }
     const QString ext = SafeExt(imageSrc);
-    const QString preview = NamedWorkFile(c, folder, ext.isEmpty() ? QStringLiteral(".gif") : ext);
-    WriteWorkFile(c, "paramdata", preview);
-    c.SetAttr("jspreview", preview);
+    WriteScriptPicture(
+        c, NamedWorkFile(c, folder, ext.isEmpty() ? QStringLiteral(".gif") : ext), use);
 }
 
 void RefreshFlashPreview(TXMLWebComponent &c, const QString &folder)
@@ -127,6 +136,13 @@ void WritePlaceholders(TPictureServices *pictures, TXMLWebComponent &c, const QS
                 : ConfinedPath(folder, QStringLiteral("shape") + drawing + QStringLiteral("m.gif"));
             pictures->MakePlaceholderGif(path);
             c.SetAttr("previewfile", path);
+            break;
+        }
+        case ctJs: {
+            // Only a picture the program wrote into the work folder, never the user's own.
+            const QString path = c.GetAttr("jspreview");
+            if (!path.isEmpty() && path.startsWith(IncludeTrailingBackslash(folder)))
+                pictures->MakePlaceholderGif(path);
             break;
         }
         default:

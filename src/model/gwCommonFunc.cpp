@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringDecoder>
 
 #include <array>
 #include <atomic>
@@ -130,6 +131,21 @@ bool IsCleanFileName(const QString &text)
     return !text.isEmpty() && CleanFileName(text) == text;
 }
 
+QString DecodeText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        QStringDecoder western("windows-1252", QStringDecoder::Flag::Stateless);
+        if (!western.isValid())
+            return QString::fromLatin1(bytes);
+        return western.decode(bytes);
+    }
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
 QString CleanFileName(const QString &text)
 {
     QString result = text;
@@ -138,6 +154,11 @@ QString CleanFileName(const QString &text)
             c = u'_';
     if (result.isEmpty() || result == u"." || result == u"..")
         result = QString(qMax<qsizetype>(result.size(), 1), u'_');
+    // A path cut down to one name ("../x" to ".._x") must not become a hidden file, which many
+    // web servers refuse to serve; a name that was clean keeps its dot.
+    if (result != text)
+        for (qsizetype i = 0; i < result.size() && result[i] == u'.'; ++i)
+            result[i] = u'_';
     // (A UTF-8 character takes at most three bytes per UTF-16 unit.)
     if (result.size() * 3 > kMaxFileNameBytes && result.toUtf8().size() > kMaxFileNameBytes) {
         // Too long for the file system: shorten the name before its extension, at a whole

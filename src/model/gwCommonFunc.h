@@ -64,6 +64,9 @@ qint64 FileSizeOf(const QString &path);
 // The file's bytes as MIME Base64 in lines of 76 characters separated by CR LF. Throws
 // EQuillError when the file cannot be read.
 QString FileToBase64Text(const QString &path);
+// Text from a file: UTF-8 when the bytes are valid UTF-8 (a byte order mark dropped), else the
+// 8-bit Western text older programs wrote (windows-1252).
+QString DecodeText(const QByteArray &bytes);
 // Base64 text (line breaks and other non-Base64 characters are skipped) decoded into a file
 // at path by the atomic writer: an existing file (or a link at path) is replaced only once the
 // new one is complete. Files of the work folder pass wmScratch. Throws EQuillError when the

@@ -1,26 +1,14 @@
 #include "gwIniFile.h"
 
+#include "gwCommonFunc.h"
 #include "gwSafeFiles.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 namespace {
 bool sameName(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// UTF-8 when the bytes are valid UTF-8, else Latin-1 (files written by 8-bit programs).
-QString decodeText(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return QString::fromLatin1(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
 }
 
 bool readFile(const QString &fileName, QString &text, bool &exists)
@@ -33,7 +21,7 @@ bool readFile(const QString &fileName, QString &text, bool &exists)
     }
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    text = decodeText(file.readAll());
+    text = DecodeText(file.readAll());
     return true;
 }
 } // namespace

@@ -10,6 +10,12 @@ TPictureProblemLog *g_log = nullptr;
 
 void CheckPictureSize(long long width, long long height)
 {
+    if (width < 0 || height < 0)
+        throw EPictureTooLarge(QStringLiteral("The picture would be %1 x %2 pixels; a picture "
+                                              "needs a size from 0 to %3 pixels a side.")
+                                   .arg(width)
+                                   .arg(height)
+                                   .arg(kMaxPictureSide));
     if (width > kMaxPictureSide || height > kMaxPictureSide)
         throw EPictureTooLarge(QStringLiteral("The picture would be %1 x %2 pixels; pictures are "
                                               "limited to %3 x %3 pixels.")

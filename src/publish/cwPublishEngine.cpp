@@ -39,6 +39,8 @@ TPublishEngine::TPublishEngine(TFtpClient *client, QObject *parent)
 {
     connect(m_client, &TFtpClient::requestDone, this, &TPublishEngine::onRequestDone);
     connect(m_client, &TFtpClient::display, this, [this](const QString &line) {
+        if (line.startsWith(QLatin1String("< ")))
+            m_lastReply = line.mid(2).trimmed();
         if (!Finished)
             addLog(line.contains(QLatin1String("PASS")) ? QStringLiteral("> PASS *******") : line);
     });
@@ -220,6 +222,7 @@ void TPublishEngine::connectToServer()
     m_inSubfolder = false;
     m_waitingFor = ftpNone;
     m_afterWait = nullptr;
+    m_lastReply.clear();
     m_client->open();
 }
 
@@ -419,7 +422,10 @@ void TPublishEngine::handleDone(int request, int error)
         case ftpOpenAsync:
         case ftpUserAsync:
         case ftpPassAsync:
-            message = QStringLiteral("Unable to establish a connection to server: ");
+            // The server's own words say why (a refused login, a full server).
+            message = QStringLiteral("Unable to establish a connection to server: ")
+                + (m_lastReply.isEmpty() ? QStringLiteral("no answer from the server")
+                                         : m_lastReply);
             break;
         case ftpCwdAsync:
             message = QStringLiteral("Change to Remote Folder failed");

@@ -157,6 +157,7 @@ private:
     TFtpRequest m_waitingFor = ftpNone;
     std::function<void()> m_afterWait;
     int m_lastError = 0; // of the request m_afterWait followed
+    QString m_lastReply; // the server's latest reply line
 
     TPublishManifest m_manifest;
     bool m_manifestFailed = false;

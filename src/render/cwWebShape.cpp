@@ -179,6 +179,7 @@ int TWebShape::RenderGif(const QString &path)
             m_element->SetText("previewfile", m_element->Text("fillimage"));
         return 1;
     }
+    CheckPictureSize(width, height);
     std::optional<QRgb> key;
     const QImage bitmap = Render(&key);
     if (bitmap.isNull())

@@ -24,6 +24,10 @@ constexpr qint32 kMaxTableLines = 999;
 // Borders, padding and spacing (pixels), and table and cell widths.
 constexpr qint32 kMaxTableLine = 99;
 constexpr qint32 kMaxTableWidth = 9999;
+// Font sizes (points) and list indents (pixels) a stored text may ask for.
+constexpr qint32 kMinPointSize = 1;
+constexpr qint32 kMaxPointSize = 400;
+constexpr qint32 kMaxIndent = 2000;
 
 enum BlockRecord : quint8 { RecordParagraph = 0, RecordTable = 1 };
 enum RunRecord : quint8 { RunText = 0, RunPicture = 1 };
@@ -57,7 +61,7 @@ TTextStyle readStyle(QDataStream &in)
     quint16 flags;
     qint8 vshift;
     in >> s.name >> s.fontName >> size >> colour >> flags >> vshift >> charset >> returnTo;
-    s.size = size;
+    s.size = std::clamp(size, kMinPointSize, kMaxPointSize);
     s.colour = colour;
     s.bold = flags & FlagBold;
     s.italic = flags & FlagItalic;
@@ -87,11 +91,11 @@ TListStyle readList(QDataStream &in)
     in >> kind >> l.fontName >> size >> ch >> l.format >> first >> marker >> left >> l.picture >> pw
         >> ph;
     l.kind = kind;
-    l.fontSize = size;
+    l.fontSize = std::clamp(size, kMinPointSize, kMaxPointSize);
     l.bulletChar = ch;
-    l.firstIndent = first;
-    l.markerIndent = marker;
-    l.leftIndent = left;
+    l.firstIndent = std::clamp(first, 0, kMaxIndent);
+    l.markerIndent = std::clamp(marker, 0, kMaxIndent);
+    l.leftIndent = std::clamp(left, 0, kMaxIndent);
     l.pictureWidth = pw;
     l.pictureHeight = ph;
     return l;

@@ -337,6 +337,9 @@ private slots:
         const QString err = QString::fromLocal8Bit(editor.readAllStandardError());
         QVERIFY2(opened && running, qPrintable(err));
         QVERIFY2(err.contains(QLatin1String("sandbox is off")), qPrintable(err));
+        // Nothing else a user need not see: no dump of the web engine's graphics set-up.
+        for (const char *noise : {"GL Type", "Surface Type", "Init Parameters"})
+            QVERIFY2(!err.contains(QLatin1String(noise)), qPrintable(err));
     }
 };
 

@@ -73,6 +73,8 @@ const char kHugePictures[]
       "savetopic=\"1\" filename=\"text1\" "
       "newhtml=\"1\"><htmlcode>&lt;p&gt;words&lt;/p&gt;</htmlcode>"
       "</Component>"
+      "<Component id=\"script\" type=\"8\" left=\"0\" top=\"0\" width=\"88\" height=\"31\" "
+      "jspaser=\"2\" filename=\"js1\"/>"
       "</body></page></site>";
 
 } // namespace
@@ -131,7 +133,7 @@ private slots:
         args << out;
         const Run run = runCli(args, home());
         QVERIFY2(run.code == 3, qPrintable(QString::number(run.code) + run.err));
-        for (const char *id : {"shape", "round", "art", "nav", "text"}) {
+        for (const char *id : {"shape", "round", "art", "nav", "text", "script"}) {
             QVERIFY2(run.err.contains(QStringLiteral("picture not made: big: %1: ").arg(id)),
                      qPrintable(run.err));
         }
@@ -142,7 +144,7 @@ private slots:
             return; // previews refer to the work folder; nothing is copied
         // The fine picture is drawn; the others are placeholders the page can show.
         QCOMPARE(QImage(out + "/images/ellipse1.gif").size(), QSize(40, 20));
-        for (const char *file : {"round1.gif", "art1.gif", "nav10i.gif", "text1.gif"})
+        for (const char *file : {"round1.gif", "art1.gif", "nav10i.gif", "text1.gif", "js1.gif"})
             QCOMPARE(QImage(out + "/images/" + file).size(), QSize(32, 32));
         QFile page(out + "/big.html");
         QVERIFY(page.open(QIODevice::ReadOnly));

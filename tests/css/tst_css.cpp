@@ -53,6 +53,21 @@ private slots:
         QTest::newRow("nested state element is found")
             << R"(<a cssname="n"><group><visited fontname="Arial"/></group></a>)"
             << "a.n:visited{font-family:Arial;}\r\n";
+        QTest::newRow("family lists and quoted families stay as written")
+            << R"(<a cssname="f"><link fontname="'Times New Roman', Arial, sans-serif"/></a>)"
+            << "a.f:link{font-family:'Times New Roman', Arial, sans-serif;}\r\n";
+        QTest::newRow("a font name cannot end the rule or the style element")
+            << "<a cssname=\"f\"><link fontname=\"x;\x7d&lt;/style&gt;&lt;script&gt;alert(1)"
+               "&lt;/script&gt;\"/></a>"
+            << "a.f:link{font-family:\"x;\x7d\\3c /style\\3e \\3c script\\3e alert(1)\\3c "
+               "/script\\3e \";\x7d\r\n";
+        QTest::newRow("a quote in a font name is escaped inside one string")
+            << "<a cssname=\"f\"><link fontname=\"a&quot;;color:red\"/></a>"
+            << "a.f:link\x7b" "font-family:\"a\\22 ;color:red\";\x7d\r\n";
+        QTest::newRow("a rule name cannot end the selector")
+            << "<a cssname=\"x\x7b\x7d&lt;/style&gt;\"><link fontsize=\"9\"/></a>"
+            << "a.x\\7b \\7d \\3c \\2f style\\3e :link\x7b"
+               "font-size:9px;\x7d\r\n";
     }
     void cssText()
     {
@@ -185,6 +200,20 @@ private slots:
         TXMLWebCssStyle unbound;
         unbound.Assign(editor); // nothing to replace: ignored
         QCOMPARE(unbound.RuleCount(), 0);
+    }
+
+    void importedFontNamesAreCleaned()
+    {
+        pugi::xml_document site;
+        loadSite(site, "");
+        pugi::xml_document imported;
+        QVERIFY(imported.load_string(
+            "<css><a cssname=\"n\"><link fontname=\"Arial;\x7d&lt;/style&gt;\"/></a></css>"));
+        TXMLWebCssStyle sheet;
+        sheet.Bind(site.child("site").child("css"));
+        sheet.MergeStyles(imported.child("css"));
+        QCOMPARE(sheet.Rules(0)->ReadState(TXMLWebCssObject::StateLink).fontname,
+                 QStringLiteral("Arial/style"));
     }
 
     void mergeStyles_data()

@@ -74,6 +74,8 @@ private slots:
         QTest::newRow("dot") << "." << true << false << "_";
         QTest::newRow("dot dot") << ".." << true << false << "__";
         QTest::newRow("three dots") << "..." << true << true << "...";
+        QTest::newRow("climbing path") << "../x.gif" << false << false << "___x.gif";
+        QTest::newRow("hidden name kept") << ".htaccess" << true << true << ".htaccess";
         QTest::newRow("control") << "a\tb\nc" << true << false << "a_b_c";
         QTest::newRow("non-ascii") << "Seite-Ü" << true << true << "Seite-Ü";
     }

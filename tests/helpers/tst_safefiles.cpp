@@ -59,13 +59,13 @@ private slots:
         QTest::newRow("plain") << "photo.gif"
                                << "photo.gif";
         QTest::newRow("climb") << "../victim.txt"
-                               << ".._victim.txt";
+                               << "___victim.txt";
         QTest::newRow("deep climb") << "../../../../etc/passwd"
-                                    << ".._.._.._.._etc_passwd";
+                                    << "___.._.._.._etc_passwd";
         QTest::newRow("absolute") << "/home/user/.bashrc"
                                   << "_home_user_.bashrc";
         QTest::newRow("backslash climb") << "..\\..\\x.gif"
-                                         << ".._.._x.gif";
+                                         << "___.._x.gif";
         QTest::newRow("drive") << "C:\\Windows\\a.ini"
                                << "C__Windows_a.ini";
         QTest::newRow("scheme") << "file:///etc/x"
@@ -133,7 +133,7 @@ private slots:
             QVERIFY(QFileInfo(images).isDir());
         }
         // A climbing name is one folder inside, never the folder beside.
-        QCOMPARE(ConfinedSubFolder(root, "../outside"), root + "/.._outside/");
+        QCOMPARE(ConfinedSubFolder(root, "../outside"), root + "/___outside/");
         QVERIFY(Entries(outside).isEmpty());
     }
 

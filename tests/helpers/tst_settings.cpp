@@ -173,7 +173,7 @@ private slots:
         ini.FromText("[Export]\nSubDir=IMG\nDlSubDir=../../x\n");
         const TConfig c = ReadConfig(ini);
         QCOMPARE(c.SubDir, QStringLiteral("img"));
-        QCOMPARE(c.DlSubDir, QStringLiteral(".._.._x"));
+        QCOMPARE(c.DlSubDir, QStringLiteral("___.._x"));
     }
 
     void configRoundTrip()

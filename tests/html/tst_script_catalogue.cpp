@@ -127,6 +127,78 @@ QSize PictureSize(const QString &base64)
     return QImage::fromData(QByteArray::fromBase64(base64.toLatin1())).size();
 }
 
+// What "Ready-to-use Java Scripts..." does with the chosen entry: every attribute copied, the
+// size by the entry's kind. Scrolling pictures get two pictures first, as a person adds them in
+// the chooser.
+void AddScript(TXMLWebPage &page, const TEntry &entry, const QStringList &pictures, int top)
+{
+    std::unique_ptr<TXMLWebComponent> element = page.NewComponent(8);
+    pugi::xml_document entryDoc;
+    pugi::xml_node node = entryDoc.append_child("Component");
+    for (const auto &[key, value] : entry.attributes)
+        node.append_attribute(key.toUtf8().constData()) = value.toUtf8().constData();
+    if (entry.kind == 5)
+        node.append_attribute("files") = pictures.join(QLatin1Char(',')).toUtf8().constData();
+    const TXMLWebComponent record(node);
+    FillScriptElement(record, *element);
+    QSize size(element->Width(), element->Height());
+    if (entry.kind == 4) // sized by its picture when the editing view first shows it
+        size = PictureSize(entry.Attr("paramdata"));
+    element->SetLeft(40);
+    element->SetTop(top);
+    element->SetWidth(size.width());
+    element->SetAttr("height", QString::number(size.height()));
+    page.AddComponent(std::move(element));
+}
+
+const TEntry *FindEntry(const QList<TEntry> &entries, const QString &name)
+{
+    for (const TEntry &e : entries)
+        if (e.name == name)
+            return &e;
+    return nullptr;
+}
+
+// Exports the site with the command-line program into `out`; the error text when it failed.
+QString ExportSite(TXMLWebSite &site, const QTemporaryDir &temp, const QString &out)
+{
+    const QString project = temp.filePath(QStringLiteral("catalogue.wss"));
+    site.SaveToFile(project);
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QUILLMARK_HOME", temp.filePath("home"));
+    cli.setProcessEnvironment(env);
+    cli.start(QStringLiteral(QUILL_BINARY_DIR "/quillmark-cli"), {"export", project, out});
+    if (!cli.waitForFinished(300000))
+        return QStringLiteral("export did not end");
+    return cli.exitCode() == 0 ? QString() : QString::fromLocal8Bit(cli.readAllStandardError());
+}
+
+// Reports what each visit counter says and which elements the page's print rules hide.
+const char *const kNeighboursBody = R"(<script>
+window.addEventListener('load', function () {
+  var result = { page: decodeURIComponent(location.pathname.replace(/^.*\//, '')),
+                 counters: [], hiddenInPrint: [] };
+  var spans = document.getElementsByTagName('span');
+  for (var i = 0; i < spans.length; i++)
+    if (/visit/i.test(spans[i].textContent)) result.counters.push(spans[i].textContent);
+  for (var s = 0; s < document.styleSheets.length; s++) {
+    var rules = document.styleSheets[s].cssRules;
+    for (var r = 0; r < rules.length; r++) {
+      if (!rules[r].media || rules[r].media.mediaText.indexOf('print') < 0) continue;
+      for (var k = 0; k < rules[r].cssRules.length; k++) {
+        var inner = rules[r].cssRules[k];
+        if (inner.style.display !== 'none') continue;
+        var hidden = document.querySelectorAll(inner.selectorText);
+        for (var h = 0; h < hidden.length; h++) result.hiddenInPrint.push(hidden[h].textContent);
+      }
+    }
+  }
+  parent.postMessage(JSON.stringify(result), '*');
+});
+</script>
+)";
+
 } // namespace
 
 class TestScriptCatalogue : public QObject
@@ -208,42 +280,14 @@ private slots:
             std::unique_ptr<TXMLWebPage> page = site.NewPage();
             page->SetName(QStringLiteral("script%1").arg(pageOf.size() + 1));
             page->SetAttr("title", "Catalogue");
-            std::unique_ptr<TXMLWebComponent> element = page->NewComponent(8);
-            // What "Ready-to-use Java Scripts..." does with the chosen entry: every attribute
-            // copied, the size by the entry's kind. Scrolling pictures get two pictures first,
-            // as a person adds them in the chooser.
-            pugi::xml_document entryDoc;
-            pugi::xml_node node = entryDoc.append_child("Component");
-            for (const auto &[key, value] : entry.attributes)
-                node.append_attribute(key.toUtf8().constData()) = value.toUtf8().constData();
-            if (entry.kind == 5)
-                node.append_attribute("files")
-                    = pictures.join(QLatin1Char(',')).toUtf8().constData();
-            const TXMLWebComponent record(node);
-            FillScriptElement(record, *element);
-            QSize size(element->Width(), element->Height());
-            if (entry.kind == 4) // sized by its picture when the editing view first shows it
-                size = PictureSize(entry.Attr("paramdata"));
-            element->SetLeft(40);
-            element->SetTop(30);
-            element->SetWidth(size.width());
-            element->SetAttr("height", QString::number(size.height()));
-            page->AddComponent(std::move(element));
+            AddScript(*page, entry, pictures, 30);
             TXMLWebPage *added = page.get();
             site.AddPage(std::move(page));
             pageOf.insert(PageOutputName(*added), entry.name);
         }
-        const QString project = temp.filePath(QStringLiteral("catalogue.wss"));
-        site.SaveToFile(project);
-
-        QProcess cli;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QUILLMARK_HOME", temp.filePath("home"));
-        cli.setProcessEnvironment(env);
         const QString out = temp.filePath(QStringLiteral("out"));
-        cli.start(QStringLiteral(QUILL_BINARY_DIR "/quillmark-cli"), {"export", project, out});
-        QVERIFY(cli.waitForFinished(300000));
-        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        const QString failed = ExportSite(site, temp, out);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
 
         QStringList probes;
         QHash<QString, QString> entryOf;
@@ -257,10 +301,7 @@ private slots:
         QVERIFY2(!reports.isEmpty(), "no answer from the browser");
         for (const QString &probe : probes) {
             const QString name = entryOf.value(probe);
-            const TEntry *entry = nullptr;
-            for (const TEntry &e : entries)
-                if (e.name == name)
-                    entry = &e;
+            const TEntry *entry = FindEntry(entries, name);
             const QJsonObject found = reports.value(probe).toObject();
             QVERIFY2(!found.isEmpty() && !found.value("timedOut").toBool(),
                      qPrintable(name + ": no answer"));
@@ -278,6 +319,53 @@ private slots:
             else
                 QVERIFY2(found.value("shown").toInt() > 0, qPrintable(name + ": nothing shown"));
         }
+    }
+
+    // Entries share a page with copies of themselves and with other buttons: two visit
+    // counters count one visit once, and printing hides only the print button.
+    void entriesOnOnePageKeepToThemselves()
+    {
+        if (!QFileInfo(kChromium).isExecutable())
+            QSKIP("no Chromium at /usr/bin/chromium");
+        const QList<TEntry> entries = ReadCatalogue();
+        const TEntry *counter = FindEntry(entries, QStringLiteral("Your Visits Counter"));
+        const TEntry *print = FindEntry(entries, QStringLiteral("Print This Page"));
+        QVERIFY(counter && print);
+        TEntry other;
+        other.attributes = {{"jsname", "Other"},
+                            {"jspaser", "0"},
+                            {"usediv", "1"},
+                            {"script", "<button type=\"button\">Order now</button>"}};
+        QTemporaryDir temp;
+        TXMLWebSite site;
+        site.NewSite();
+        std::unique_ptr<TXMLWebPage> page = site.NewPage();
+        page->SetName(QStringLiteral("neighbours"));
+        AddScript(*page, *counter, {}, 30);
+        AddScript(*page, *counter, {}, 80);
+        AddScript(*page, *print, {}, 130);
+        AddScript(*page, other, {}, 180);
+        const QString pageFile = PageOutputName(*page);
+        site.AddPage(std::move(page));
+        const QString out = temp.filePath(QStringLiteral("out"));
+        const QString failed = ExportSite(site, temp, out);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+
+        QFile written(out + '/' + pageFile);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QString text = QString::fromLatin1(written.readAll());
+        text.replace("</body>", QString::fromLatin1(kNeighboursBody) + "</body>");
+        QFile probe(out + "/probe-" + pageFile);
+        QVERIFY(probe.open(QIODevice::WriteOnly));
+        probe.write(text.toLatin1());
+        probe.close();
+        const QJsonObject found
+            = RunProbes(out, {"probe-" + pageFile}).value("probe-" + pageFile).toObject();
+        QVERIFY2(!found.isEmpty() && !found.value("timedOut").toBool(), "no answer");
+        const QStringList first(2, QStringLiteral("Welcome! This is your first visit."));
+        QCOMPARE(found.value("counters").toVariant().toStringList(), first);
+        QCOMPARE(found.value("hiddenInPrint").toVariant().toStringList(),
+                 QStringList {QStringLiteral("Print this page")});
     }
 };
 

@@ -164,7 +164,7 @@ private slots:
         QVERIFY(result.out.contains("Publishing Completed ! "));
         QVERIFY(!result.out.contains("Upload file failed"));
         // The text shown as a picture was drawn in the work folder and went up with the rest.
-        QVERIFY(QFileInfo(server.root() + "/www/images/.._.._.._.._.._victims_textpicture.gif")
+        QVERIFY(QFileInfo(server.root() + "/www/images/___.._.._.._.._victims_textpicture.gif")
                     .isFile());
         for (const QString &line : server.stores())
             QVERIFY2(line.section(' ', 2).startsWith("www/"), qPrintable(line));

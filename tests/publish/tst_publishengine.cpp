@@ -248,11 +248,13 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("wrong password")
             << "wrong"
-            << "" << false << "Unable to establish a connection to server: ";
+            << "" << false
+            << "Unable to establish a connection to server: 530 Authentication failed.";
         QTest::newRow("missing remote folder") << QString(FtpTestServer::password) << "nowhere"
                                                << false << "Change to Remote Folder failed";
         QTest::newRow("server never answers") << QString(FtpTestServer::password) << "" << true
-                                              << "Unable to establish a connection to server: ";
+                                              << "Unable to establish a connection to server: "
+                                                 "no answer from the server";
     }
     void failuresEndTheRun()
     {
@@ -447,7 +449,7 @@ private slots:
         QVERIFY(!stored.isEmpty());
         for (const QString &path : stored)
             QVERIFY2(path.startsWith("www/"), qPrintable(path));
-        QVERIFY(stored.contains("www/.._.._up/logo.gif"));
+        QVERIFY(stored.contains("www/___.._up/logo.gif"));
         QVERIFY(stored.contains("www/_abs_files/doc.pdf"));
         QCOMPARE(QDir(server.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList {"www"});

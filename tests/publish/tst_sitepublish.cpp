@@ -104,7 +104,7 @@ private slots:
         local.SiteFileName = dir.filePath("site.wss");
         local.Source = &source;
         QVERIFY(local.run());
-        QVERIFY(QFileInfo(local.Folder + "/.._.._images/x.gif").isFile());
+        QVERIFY(QFileInfo(local.Folder + "/___.._images/x.gif").isFile());
         QVERIFY(!QFileInfo::exists(dir.filePath("d1/images")));
         QVERIFY(!QFileInfo::exists(dir.filePath("images")));
         QCOMPARE(QDir(dir.filePath("d1")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),

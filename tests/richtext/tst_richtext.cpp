@@ -303,6 +303,40 @@ private slots:
         QVERIFY(t.isEmpty());
     }
 
+    // A stored text from a received project asks for any size; loading keeps it in bounds.
+    void storedSizesAreBounded_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<int>("indent");
+        QTest::addColumn<int>("expectedSize");
+        QTest::addColumn<int>("expectedIndent");
+        QTest::newRow("in bounds") << 12 << 40 << 12 << 40;
+        QTest::newRow("huge") << 2000000000 << 2000000000 << 400 << 2000;
+        QTest::newRow("negative") << -5 << -100 << 1 << 0;
+    }
+    void storedSizesAreBounded()
+    {
+        QFETCH(int, pointSize);
+        QFETCH(int, indent);
+        QFETCH(int, expectedSize);
+        QFETCH(int, expectedIndent);
+        TRichText a;
+        typeText(a, QStringLiteral("big"));
+        a.styles().textStyles[0].size = pointSize;
+        TListStyle list;
+        list.fontSize = pointSize;
+        list.firstIndent = list.markerIndent = list.leftIndent = indent;
+        a.styles().listStyles << list;
+        TRichText b;
+        QVERIFY(b.load(a.save()));
+        QCOMPARE(b.styles().textStyles[0].size, expectedSize);
+        const TListStyle &read = b.styles().listStyles.last();
+        QCOMPARE(read.fontSize, expectedSize);
+        QCOMPARE(read.firstIndent, expectedIndent);
+        QCOMPARE(read.markerIndent, expectedIndent);
+        QCOMPARE(read.leftIndent, expectedIndent);
+    }
+
     void htmlFallbackKeepsFormatting()
     {
         TRichText a;
