@@ -164,9 +164,10 @@ TComponentPropertyValues TComponentPropertyRules::Load(const TXMLWebComponent &e
         v.txtToPic = e.GetInt("savetopic") != 0;
         break;
     case ctImage:
-        // The "General" tab shows the picture inside its border.
+        // The "General" tab shows the picture inside its border, at the width OK writes
+        // (3 when none is stored), so that OK without changes keeps the outer size.
         if (e.GetInt("borderstyle") != 0) {
-            const int bw = e.GetInt("borderwidth");
+            const int bw = v.borderWidth;
             v.width = QString::number(e.Width() - 2 * bw);
             v.height = QString::number(e.Height() - 2 * bw);
         }

@@ -2,7 +2,10 @@
 
 #include "dwWebComponent.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 
 void TFillEffectRules::SetFillStyle(int style)
 {
@@ -54,6 +57,27 @@ int TFillEffectRules::FillStyleResult() const
     return m_picturePage ? -1 : m_group * 4 + m_variant + 1;
 }
 
+QString TFillEffectRules::ReadPicture()
+{
+    if (m_picture.isEmpty() || m_bytesOf == m_picture)
+        return QString();
+    QFile file(m_picture);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Cannot open file \"%1\". %2").arg(m_picture, file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return QStringLiteral("Cannot read file \"%1\". %2").arg(m_picture, file.errorString());
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    if (reader.read().isNull())
+        return QStringLiteral("Cannot read the picture %1: %2")
+            .arg(m_picture, reader.errorString());
+    m_bytesOf = m_picture;
+    m_pictureBytes = bytes;
+    return QString();
+}
+
 void TFillEffectRules::Apply()
 {
     if (!m_element)
@@ -62,9 +86,17 @@ void TFillEffectRules::Apply()
     e.SetAttr("fromcolor", ColorToHtml(m_from));
     e.SetAttr("tocolor", ColorToHtml(m_to));
     if (m_picturePage) {
-        if (!m_picture.isEmpty() && QFileInfo(m_picture).isFile()) {
+        if (QFileInfo(m_picture).isFile() && m_bytesOf != m_picture) {
+            QFile file(m_picture);
+            if (file.open(QIODevice::ReadOnly)) {
+                m_pictureBytes = file.readAll();
+                m_bytesOf = m_picture;
+            }
+        }
+        // A file that cannot be read leaves the stored picture.
+        if (!m_picture.isEmpty() && m_bytesOf == m_picture) {
             e.SetAttr("fillimage", m_picture);
-            e.SetAttr("fillimagedata", FileToBase64Text(m_picture));
+            e.SetAttr("fillimagedata", BytesToBase64Text(m_pictureBytes));
         }
         e.SetInt("fillstyle", -1);
         e.SetInt("fillmode", m_stretched ? 1 : 0);

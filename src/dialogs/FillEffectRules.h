@@ -2,6 +2,7 @@
 
 #include "gwCommonFunc.h"
 
+#include <QByteArray>
 #include <QString>
 
 class TXMLWebComponent;
@@ -41,6 +42,9 @@ public:
     bool OkEnabled() const { return !m_picturePage || !m_picture.isEmpty(); }
     // -1 for the picture page, else the chosen gradient style.
     int FillStyleResult() const;
+    // Reads and decodes the picture once: empty, or a message naming the file and why it
+    // cannot be used. OK asks before closing, so that Apply never meets an unreadable file.
+    QString ReadPicture();
     // Writes the attached element, if any (after OK).
     void Apply();
 
@@ -53,4 +57,6 @@ private:
     bool m_picturePage = false;
     QString m_picture;
     bool m_stretched = false;
+    QString m_bytesOf; // the picture m_pictureBytes were read from
+    QByteArray m_pictureBytes;
 };

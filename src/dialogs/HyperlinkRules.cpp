@@ -60,8 +60,10 @@ THyperlinkRules::THyperlinkRules(const TXMLWebSite *site, const TMRUManager *rec
 {
     if (site) {
         for (int i = 0; i < site->PageCount(); ++i)
-            if (const TXMLWebPage *page = site->PageByIndex(i))
+            if (const TXMLWebPage *page = site->PageByIndex(i)) {
                 m_pageNames.append(page->Name());
+                m_pageIds.append(page->Id());
+            }
     }
     if (recent)
         m_recent = recent->Entries();
@@ -162,7 +164,7 @@ void THyperlinkRules::ChoosePage(int index)
     m_pageIndex = index >= 0 && index < m_pageNames.size() ? index : -1;
     m_pageBookmarks = QStringList {QString()};
     if (m_site && m_pageIndex >= 0)
-        if (const TXMLWebPage *page = m_site->PageByName(m_pageNames.at(m_pageIndex)))
+        if (const TXMLWebPage *page = m_site->PageById(m_pageIds.at(m_pageIndex)))
             page->BookmarkNames(m_pageBookmarks);
     m_pageBookmark.clear();
 }
@@ -174,12 +176,12 @@ void THyperlinkRules::SetLink(const QString &link)
     const TParsedLink parsed = ParseLink(link, m_lookup);
     SetLinkKind(parsed.kind);
     if (m_kind == lkPage) {
-        m_pageIndex = -1;
-        for (int i = 0; i < m_pageNames.size(); ++i)
-            if (m_pageNames.at(i).compare(parsed.target, Qt::CaseInsensitive) == 0) {
+        // By id: two pages may share a name, or have none.
+        const QString id = PageIdOfLink(link);
+        m_pageIndex = int(m_pageIds.indexOf(id));
+        for (int i = 0; i < m_pageIds.size() && m_pageIndex < 0; ++i)
+            if (m_pageIds.at(i).compare(id, Qt::CaseInsensitive) == 0)
                 m_pageIndex = i;
-                break;
-            }
         // The bookmark list is not refilled here; the box only takes the anchor.
         m_pageBookmark = parsed.anchor;
     } else if (m_kind == lkDownload) {
@@ -194,8 +196,9 @@ QString THyperlinkRules::GetLink() const
 {
     switch (m_kind) {
     case lkPage:
-        return MakeLink(m_pageIndex >= 0 ? m_pageNames.at(m_pageIndex) : QString(), m_pageBookmark,
-                        lkPage, m_lookup);
+        // No page chosen links to nothing (a page without a name is still a page).
+        return m_pageIndex >= 0 ? MakePageLink(m_pageIds.at(m_pageIndex), m_pageBookmark)
+                                : QString();
     case lkDownload:
         // An empty path box links to nothing rather than to "download://" alone.
         return m_path.isEmpty() ? QString() : MakeLink(m_path, QString(), lkDownload, m_lookup);

@@ -77,6 +77,7 @@ private:
     const TXMLWebSite *m_site = nullptr;
     TPageLookup m_lookup;
     QStringList m_pageNames;
+    QStringList m_pageIds; // beside the names, which need not be unique
     QStringList m_recent;
     QStringList m_styleEntries;
     int m_kind = -1;

@@ -77,6 +77,7 @@ QWidget *TfrmEditorBody::buildMeta()
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
     edtTitle = new QLineEdit(page);
+    edtTitle->setObjectName(QStringLiteral("edtTitle"));
     edtAuthor = new QLineEdit(page);
     memKeywords = new QPlainTextEdit(page);
     memDescription = new QPlainTextEdit(page);
@@ -163,10 +164,13 @@ QWidget *TfrmEditorBody::buildEffects()
         new QLabel(QStringLiteral("Transition Effects (Internet Explorer only):"), page));
     auto *form = new QFormLayout;
     cbEvent = new QComboBox(page);
+    cbEvent->setObjectName(QStringLiteral("cbEvent"));
     cbEvent->addItems(TPagePropertyRules::Events());
     cbEffect = new QComboBox(page);
+    cbEffect->setObjectName(QStringLiteral("cbEffect"));
     cbEffect->addItems(TPagePropertyRules::Effects());
     seDuration = new QSpinBox(page);
+    seDuration->setObjectName(QStringLiteral("seDuration"));
     seDuration->setRange(0, 100);
     seDuration->setSuffix(QStringLiteral(" sec"));
     form->addRow(QStringLiteral("Event:"), cbEvent);
@@ -185,7 +189,12 @@ QWidget *TfrmEditorBody::buildEffects()
         m_values.shownEffect = cbEffect->currentIndex();
         m_values.shownDuration = seDuration->value();
         TPagePropertyRules::SelectEvent(m_values, event);
-        showValues();
+        // Only the slot's controls: the other tabs keep what the user typed.
+        m_showing = true;
+        cbEffect->setCurrentIndex(m_values.shownEffect);
+        seDuration->setValue(m_values.shownDuration);
+        m_showing = false;
+        updateEnabling();
     });
     connect(cbEffect, &QComboBox::currentIndexChanged, this, [this](int effect) {
         if (m_showing)
@@ -207,6 +216,7 @@ QWidget *TfrmEditorBody::buildHeader()
     auto *paste = new QPushButton(QStringLiteral("Paste"), page);
     edtBodyCode = new QLineEdit(page);
     chkProtect = new QCheckBox(page);
+    chkProtect->setObjectName(QStringLiteral("chkProtect"));
     edtPassword = new QLineEdit(page);
     edtPassword->setEchoMode(QLineEdit::Password);
     edtPassword->setObjectName(QStringLiteral("edtPassword"));

@@ -1,11 +1,13 @@
 #include "wEditorTextView.h"
 
+#include "cwRichTable.h"
 #include "cwRichText.h"
 #include "gwFolders.h"
 #include "gwMessages.h"
 #include "gwPastedPicture.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -92,18 +94,31 @@ int dropRemotePictures(QString &html)
 void TRichTextEdit::insertFromMimeData(const QMimeData *source)
 {
     QTextCursor c = textCursor();
+    // One paste is one undo step, its fixes below included: undone half-way, runs would be
+    // left without the component's styles.
+    c.beginEditBlock();
+    const int dropped = insertMimeData(c, source);
+    c.endEditBlock();
+    setTextCursor(c);
+    if (dropped > 0)
+        ShowMessageBox(QStringLiteral("Pictures from the web were left out of the pasted text."));
+}
+
+int TRichTextEdit::insertMimeData(QTextCursor &c, const QMimeData *source)
+{
     // Inside the program the component's own form keeps everything.
     if (source->hasFormat(TRichText::clipboardMimeType())
-        && m_text.insertStored(c, source->data(TRichText::clipboardMimeType()))) {
-        setTextCursor(c);
-        return;
-    }
-    if (source->hasHtml()) {
-        QString html = source->html();
-        const int dropped = dropRemotePictures(html);
+        && m_text.insertStored(c, source->data(TRichText::clipboardMimeType())))
+        return 0;
+    QString html = source->hasHtml() ? source->html() : QString();
+    const int dropped = dropRemotePictures(html);
+    const QTextDocumentFragment fragment = QTextDocumentFragment::fromHtml(html, document());
+    // "Copy image" in a browser: the bitmap, and HTML that held only the web picture.
+    const bool onlyDropped
+        = dropped > 0 && source->hasImage() && fragment.toPlainText().trimmed().isEmpty();
+    if (source->hasHtml() && !onlyDropped) {
         const int from = c.selectionStart();
-        c.insertFragment(QTextDocumentFragment::fromHtml(html, document()));
-        setTextCursor(c);
+        c.insertFragment(fragment);
         // Pictures keep local paths, as pictures inserted here do.
         QTextCursor fix(document());
         for (int pos = from; pos < c.position(); ++pos) {
@@ -124,10 +139,7 @@ void TRichTextEdit::insertFromMimeData(const QMimeData *source)
         }
         m_text.normalise();
         m_text.loadPictures();
-        if (dropped > 0)
-            ShowMessageBox(
-                QStringLiteral("Pictures from the web were left out of the pasted text."));
-        return;
+        return dropped;
     }
     if (source->hasImage()) {
         const QImage image = qvariant_cast<QImage>(source->imageData());
@@ -135,14 +147,12 @@ void TRichTextEdit::insertFromMimeData(const QMimeData *source)
         const QString path = SavePastedPicture(image, ImportFolder());
         if (!path.isEmpty()) {
             m_text.insertPicture(c, path);
-            setTextCursor(c);
-            return;
+            return 0;
         }
     }
-    if (source->hasText()) {
+    if (source->hasText())
         c.insertText(source->text());
-        setTextCursor(c);
-    }
+    return 0;
 }
 
 void TRichTextEdit::paintEvent(QPaintEvent *event)
@@ -152,6 +162,23 @@ void TRichTextEdit::paintEvent(QPaintEvent *event)
     QPainter p(viewport());
     m_text.drawListMarkers(p, *document(),
                            QPointF(-horizontalScrollBar()->value(), -verticalScrollBar()->value()));
+}
+
+void TRichTextEdit::keyPressEvent(QKeyEvent *event)
+{
+    const bool back = event->key() == Qt::Key_Backtab
+        || (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier));
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+        QTextCursor c = textCursor();
+        if (c.currentTable()) {
+            if (MoveToNextCell(c, back))
+                setTextCursor(c);
+            event->accept();
+            return;
+        }
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void TRichTextEdit::mouseDoubleClickEvent(QMouseEvent *event)

@@ -32,7 +32,12 @@ protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void paintEvent(QPaintEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // Tab and Shift+Tab in a table go from cell to cell.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The paste itself; returns how many web pictures were left out.
+    int insertMimeData(QTextCursor &c, const QMimeData *source);
+
     TRichText &m_text;
 };

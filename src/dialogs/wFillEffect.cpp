@@ -1,6 +1,7 @@
 #include "wFillEffect.h"
 
 #include "cwGradientFill.h"
+#include "gwMessages.h"
 #include "wDialogKit.h"
 
 #include <QButtonGroup>
@@ -29,8 +30,12 @@ QRgb Rgb(TColor c)
 
 bool Run(TfrmFillShape &dialog)
 {
-    if (g_answer)
-        return g_answer(dialog) && dialog.rules().OkEnabled();
+    if (g_answer) {
+        if (!g_answer(dialog))
+            return false;
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 } // namespace
@@ -156,7 +161,7 @@ TfrmFillShape::TfrmFillShape(QWidget *parent)
     auto *buttons = new QDialogButtonBox(this);
     m_ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TfrmFillShape::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
@@ -186,12 +191,33 @@ TfrmFillShape::TfrmFillShape(QWidget *parent)
         const QString file = choosePicture ? choosePicture(m_rules.Picture()) : QString();
         if (file.isEmpty() || !QFileInfo(file).isFile())
             return;
+        const QString previous = m_rules.Picture();
         m_rules.SetPicture(file);
+        if (const QString problem = m_rules.ReadPicture(); !problem.isEmpty()) {
+            m_rules.SetPicture(previous);
+            ShowMessageBox(problem);
+            return;
+        }
         showRules();
     });
     connect(m_stretched, &QRadioButton::toggled, this,
             [this](bool on) { m_rules.SetStretched(on); });
     showRules();
+}
+
+void TfrmFillShape::accept()
+{
+    if (!m_rules.OkEnabled())
+        return;
+    // A picture that exists but cannot be read: the user chooses another or cancels. A
+    // missing one keeps the stored picture data, as before.
+    if (m_rules.PicturePage() && QFileInfo(m_rules.Picture()).isFile()) {
+        if (const QString problem = m_rules.ReadPicture(); !problem.isEmpty()) {
+            ShowMessageBox(problem);
+            return;
+        }
+    }
+    QDialog::accept();
 }
 
 QPushButton *TfrmFillShape::groupButton(int group) const

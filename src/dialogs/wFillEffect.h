@@ -51,6 +51,7 @@ public:
     TGradientSample *sample(int variant) const { return m_samples[variant]; }
     QPushButton *groupButton(int group) const;
     QPushButton *okButton() const { return m_ok; }
+    void accept() override;
 
     // The picture chooser of "Browse.." (tests replace it).
     std::function<QString(const QString &current)> choosePicture;

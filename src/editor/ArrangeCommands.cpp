@@ -159,6 +159,14 @@ QString QuickAlignCaption(QuickAlign how)
 
 } // namespace Arrange
 
+namespace {
+// Lock All and Unlock All share the captions of Lock and Unlock: the same change, wider.
+QString LockCaption(bool locked)
+{
+    return locked ? QStringLiteral("Lock") : QStringLiteral("Unlock");
+}
+} // namespace
+
 TArrangeCommands::TArrangeCommands(TEditDocument &document, TSurfaceController &controller)
     : m_doc(document)
     , m_controller(controller)
@@ -235,7 +243,7 @@ bool TArrangeCommands::group()
                 e.Element->SetGrouped(true);
                 e.Element->SetGroupName(name);
             }
-    m_doc.setModified();
+    m_controller.host().recordChange(QStringLiteral("Group"));
     return true;
 }
 
@@ -249,7 +257,7 @@ bool TArrangeCommands::unGroup()
             e.Element->SetGrouped(false);
             e.Element->SetGroupName(QString());
         }
-    m_doc.setModified();
+    m_controller.host().recordChange(QStringLiteral("UnGroup"));
     return true;
 }
 
@@ -266,7 +274,7 @@ bool TArrangeCommands::lock(bool locked)
         if (m_controller.view().item(e.Id))
             m_controller.view().send(SurfaceOp::Locked(e.Id, mark));
     }
-    m_doc.setModified();
+    m_controller.host().recordChange(LockCaption(locked));
     return true;
 }
 
@@ -284,6 +292,6 @@ bool TArrangeCommands::lockAll(bool locked)
     }
     for (TSelectObject &e : m_controller.selection().selected())
         e.Locked = locked;
-    m_doc.setModified();
+    m_controller.host().recordChange(LockCaption(locked));
     return true;
 }

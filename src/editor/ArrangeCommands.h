@@ -36,7 +36,8 @@ QString QuickAlignCaption(QuickAlign how);
 
 // The Arrange menu and the lock commands on the selection of the surface. Aligns and sizes
 // change the view, commit it and record one step; group and lock change attributes only and
-// record no step, but they mark the site modified so that closing asks to save them.
+// record a step of their own ("Group", "UnGroup", "Lock", "Unlock"), so that undo takes back
+// exactly them.
 class TArrangeCommands
 {
 public:

@@ -131,6 +131,7 @@ bool TFormatCommands::toggleThumbnail()
     if (!e)
         return false;
     e->SetInt("thumbnail", e->GetInt("thumbnail") == 1 ? 0 : 1);
+    m_doc.setModified();
     return true;
 }
 

@@ -35,7 +35,7 @@ public:
     TXMLWebComponent *linkTarget() const;
     // The one selected image, or null ("&Thumbnail" is shown only then).
     TXMLWebComponent *thumbnailTarget() const;
-    // Flips the image's thumbnail flag (no step, no view change).
+    // Flips the image's thumbnail flag (no step, no view change; the site counts as modified).
     bool toggleThumbnail();
     // The one selected shape (4, 10, 11) for "Fill Effects...", or null.
     TXMLWebComponent *fillTarget() const;

@@ -304,7 +304,12 @@ void TPageView::refreshElementView(TSelectObject &entry, TXMLWebComponent &e)
     entry.Top = e.Top();
     entry.Width = e.Width();
     entry.Height = e.Height();
-    const QString id = entry.Id;
+    refreshElementView(e);
+}
+
+void TPageView::refreshElementView(TXMLWebComponent &e)
+{
+    const QString id = e.Id();
     if (!m_view.item(id))
         return;
     m_view.send(SurfaceOp::Geometry(id, e.BoundsRect()));
@@ -320,7 +325,8 @@ void TPageView::refreshElementView(TSelectObject &entry, TXMLWebComponent &e)
 
 void TPageView::redrawShape(TXMLWebComponent &e)
 {
-    if (!ShapeNeedsPreview(e) || (e.Kind() == ctShape && e.GetInt("fillstyle") < 1))
+    // A picture fill too: a rectangle then points its drawing at the picture itself.
+    if (!ShapeNeedsPreview(e))
         return;
     QString html;
     try {

@@ -43,6 +43,8 @@ public:
     // mark and cursor at rest; it is built that way when too little of the old order is left.
     void syncAll();
     void refreshElementView(TSelectObject &entry, TXMLWebComponent &element);
+    // The same for an element that is not (or no longer) selected.
+    void refreshElementView(TXMLWebComponent &element);
     // Draws a shape again at its new size and shows it.
     void redrawShape(TXMLWebComponent &element);
 

@@ -166,6 +166,10 @@ private:
     // "Text Link &Style Sheet...": the site takes the edited styles on OK.
     void editLinkStyles();
     TSelectObject *firstSelected();
+    // The page's element of id (null when it is gone), and the same after its view was
+    // refreshed, through its selection entry when it is still selected.
+    TXMLWebComponent *shownElement(const QString &id) const;
+    TXMLWebComponent *refreshShownElement(const QString &id);
 
     TEditorSettings &m_settings;
     QString m_work;

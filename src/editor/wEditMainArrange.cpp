@@ -23,7 +23,7 @@ void TfrmEditMain::connectArrangeCommands()
     connect(action(QStringLiteral("actSize")), &QAction::triggered, this,
             &TfrmEditMain::sizeDialog);
 
-    // Group, UnGroup and the locks record no step: the window shows the site as modified.
+    // Group, UnGroup and the locks record their step; the window then shows what they change.
     auto attributes = [this](auto command) {
         return [this, command] {
             if (command()) {

@@ -178,33 +178,56 @@ void TfrmEditMain::applyColourNow(TColor colour)
         ->setIcon(ColourBarIcon(m_colourIcon, m_format->currentColour()));
 }
 
+TXMLWebComponent *TfrmEditMain::shownElement(const QString &id) const
+{
+    TXMLWebPage *page = m_doc.page();
+    return page ? page->ComponentById(id) : nullptr;
+}
+
+TXMLWebComponent *TfrmEditMain::refreshShownElement(const QString &id)
+{
+    TXMLWebComponent *element = shownElement(id);
+    if (!element)
+        return nullptr;
+    for (TSelectObject &entry : m_controller->selection().selected())
+        if (entry.Id == id) {
+            m_pageView->refreshElementView(entry, *element);
+            return element;
+        }
+    m_pageView->refreshElementView(*element);
+    return element;
+}
+
 bool TfrmEditMain::showProperties(bool secondPage)
 {
     TSelectObject *entry = firstSelected();
-    TXMLWebPage *page = m_doc.page();
-    if (!entry || !page)
+    if (!entry || !m_doc.page())
         return false;
-    TXMLWebComponent &element = *entry->Element;
-    if (!runPropertiesDialog(element, secondPage))
+    // Only the id outlives the modal dialog: a renderer restart meanwhile rebuilds the view
+    // and clears the selection.
+    const QString id = entry->Id;
+    if (!runPropertiesDialog(*entry->Element, secondPage) || !refreshShownElement(id))
         return false;
-    m_pageView->refreshElementView(*entry, element);
     recordChange(secondPage ? QStringLiteral("Edit Colors and Borders")
                             : QStringLiteral("Edit Component Property"));
     return true;
 }
 
-bool TfrmEditMain::runPropertiesDialog(TXMLWebComponent &element, bool secondPage)
+bool TfrmEditMain::runPropertiesDialog(TXMLWebComponent &chosen, bool secondPage)
 {
-    const int kind = element.Kind();
+    const int kind = chosen.Kind();
     if (!TComponentPropertyRules::HasDialog(kind))
         return false;
+    const QString id = chosen.Id();
     m_controller->cancelGesture();
     m_controller->setMode(SurfaceMode::Editing);
     TComponentPropertyValues values;
-    const bool ok = ShowComponentProperties(this, element, m_doc.page(), secondPage, &values);
+    const bool ok = ShowComponentProperties(this, chosen, m_doc.page(), secondPage, &values);
     m_controller->setMode(SurfaceMode::Idle);
-    if (!ok)
+    TXMLWebComponent *found = ok ? shownElement(id) : nullptr;
+    if (!found)
         return false;
+    TXMLWebComponent &element = *found;
     if (kind == ctRoundRect || kind == ctEllipse
         || (kind == ctShape && element.GetInt("fillstyle") != 0))
         m_pageView->redrawShape(element);
@@ -218,14 +241,16 @@ void TfrmEditMain::applyFlashMovie(TXMLWebComponent &element,
 {
     // Local paths compare exactly: file names are case-sensitive here.
     const QString movie = values.file;
+    // A field the user left as it was changes nothing, even when its movie is missing: the
+    // stored still may be all that is left of it.
+    if (movie == element.GetAttr("src"))
+        return;
     if (!QFileInfo(movie).isFile()) {
         element.SetAttr("src", movie);
         element.SetAttr("previewfile", "");
         element.SetAttr("previewdata", "");
         return;
     }
-    if (movie == element.GetAttr("src"))
-        return;
     int w = values.chosenWidth, h = values.chosenHeight;
     if ((w == 0 || h == 0) && !FlashFrameSize(movie, w, h)) {
         ShowMessageBox(QStringLiteral("Invalid Flash File!"));
@@ -269,14 +294,18 @@ void TfrmEditMain::linkTo()
 
 void TfrmEditMain::fillEffects()
 {
-    TSelectObject *entry = firstSelected();
-    TXMLWebComponent *element = m_format->fillTarget();
-    if (!entry || !element)
+    TXMLWebComponent *chosen = m_format->fillTarget();
+    if (!chosen)
         return;
-    if (!EditFillAttached(this, *element))
+    // Looked up again after the modal dialog, as for Properties.
+    const QString id = chosen->Id();
+    if (!EditFillAttached(this, *chosen))
+        return;
+    TXMLWebComponent *element = shownElement(id);
+    if (!element)
         return;
     m_pageView->redrawShape(*element);
-    m_pageView->refreshElementView(*entry, *element);
+    refreshShownElement(id);
     recordChange(QStringLiteral("Edit Component"));
     m_format->SetCurrentColour(kNoColor);
     action(QStringLiteral("actColorPicker"))->setIcon(ColourBarIcon(m_colourIcon, kNoColor));

@@ -4,6 +4,7 @@
 
 #include <QTextBlock>
 #include <QTextList>
+#include <QTextTable>
 
 namespace {
 
@@ -17,15 +18,36 @@ QTextCharFormat runFormat(const TRichStyleTable &styles, const QTextCharFormat &
     return f;
 }
 
+// The document positions a selection covers: one range, or one per cell of a block of table
+// cells (the positions between its first and last cell belong to other cells too).
+QList<std::pair<int, int>> selectedRanges(const QTextCursor &cursor)
+{
+    QTextTable *table = cursor.hasComplexSelection() ? cursor.currentTable() : nullptr;
+    if (!table)
+        return {{cursor.selectionStart(), cursor.selectionEnd()}};
+    int row = 0, rows = 0, column = 0, columns = 0;
+    cursor.selectedTableCells(&row, &rows, &column, &columns);
+    QList<std::pair<int, int>> out;
+    for (int r = row; r < row + rows; ++r)
+        for (int c = column; c < column + columns; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() == r && cell.column() == c) // a spanned cell once
+                out.append({cell.firstPosition(), cell.lastPosition()});
+        }
+    return out;
+}
+
 QList<QTextBlock> selectedBlocks(const QTextCursor &cursor)
 {
     QList<QTextBlock> out;
     const QTextDocument *doc = cursor.document();
-    QTextBlock last = doc->findBlock(cursor.selectionEnd());
-    for (QTextBlock b = doc->findBlock(cursor.selectionStart()); b.isValid(); b = b.next()) {
-        out << b;
-        if (b == last)
-            break;
+    for (const auto &[from, to] : selectedRanges(cursor)) {
+        QTextBlock last = doc->findBlock(to);
+        for (QTextBlock b = doc->findBlock(from); b.isValid(); b = b.next()) {
+            out << b;
+            if (b == last)
+                break;
+        }
     }
     return out;
 }
@@ -47,21 +69,23 @@ int TRichText::convertSelection(QTextCursor &cursor, int code, const TConversion
     }
     QList<std::pair<int, int>> ranges;
     QList<QTextCharFormat> formats;
-    for (QTextBlock block = m_doc->findBlock(a); block.isValid() && block.position() < b;
-         block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment frag = it.fragment();
-            const int s = std::max(a, frag.position());
-            const int e = std::min(b, frag.position() + frag.length());
-            if (s >= e)
-                continue;
-            const QTextCharFormat old = frag.charFormat();
-            const int no = m_styles.convert(std::max(0, styleNoOf(old)), code, args);
-            QTextCharFormat f = runFormat(m_styles, old, no);
-            if (code == ConvRemoveHyperlink)
-                f.clearProperty(PropLinkData);
-            ranges.append({s, e});
-            formats.append(f);
+    for (const auto &[from, to] : selectedRanges(cursor)) {
+        for (QTextBlock block = m_doc->findBlock(from); block.isValid() && block.position() < to;
+             block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment frag = it.fragment();
+                const int s = std::max(from, frag.position());
+                const int e = std::min(to, frag.position() + frag.length());
+                if (s >= e)
+                    continue;
+                const QTextCharFormat old = frag.charFormat();
+                const int no = m_styles.convert(std::max(0, styleNoOf(old)), code, args);
+                QTextCharFormat f = runFormat(m_styles, old, no);
+                if (code == ConvRemoveHyperlink)
+                    f.clearProperty(PropLinkData);
+                ranges.append({s, e});
+                formats.append(f);
+            }
         }
     }
     QTextCursor c(m_doc.get());

@@ -341,6 +341,28 @@ bool SelectedCells(const QTextCursor &cursor, TCellRange &range)
     return true;
 }
 
+bool MoveToNextCell(QTextCursor &cursor, bool back)
+{
+    QTextTable *table = cursor.currentTable();
+    const QTextTableCell cell = table ? table->cellAt(cursor.position()) : QTextTableCell();
+    if (!cell.isValid())
+        return false;
+    // Cells follow each other in the document in reading order, each spanned cell once.
+    QTextTableCell next = table->cellAt(back ? cell.firstPosition() - 1 : cell.lastPosition() + 1);
+    if (!next.isValid()) {
+        if (back)
+            return false;
+        const int row = cell.row() + cell.rowSpan();
+        QTextCursor at = cell.firstCursorPosition();
+        if (!InsertTableRows(at, 1, true))
+            return false;
+        next = table->cellAt(row, 0);
+    }
+    cursor = next.firstCursorPosition();
+    cursor.setPosition(next.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return true;
+}
+
 bool InsertTableRows(QTextCursor &cursor, int count, bool below)
 {
     TCellRange r;

@@ -87,6 +87,11 @@ struct TCellRange
 };
 bool SelectedCells(const QTextCursor &cursor, TCellRange &range);
 
+// Tab in a table: the cursor selects what the next cell holds (the previous one going back);
+// going on from the last cell first adds a row like it (one undo step). False outside a table
+// and going back from the first cell.
+bool MoveToNextCell(QTextCursor &cursor, bool back);
+
 // The table commands, each one undo step. Counts are at least 1.
 bool InsertTableRows(QTextCursor &cursor, int count, bool below);
 bool InsertTableColumns(QTextCursor &cursor, int count, bool right);

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -252,6 +253,60 @@ private slots:
         QCOMPARE(choice.from, RGBColor(255, 255, 255));
     }
 
+    // A picture that exists but cannot be read is named in a message and the dialog stays open
+    // for another choice, whether it was just browsed or stored in the element.
+    void fillDialogUnreadablePicture_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("browsed") << false;
+        QTest::newRow("stored, then OK") << true;
+    }
+    void fillDialogUnreadablePicture()
+    {
+        QFETCH(bool, stored);
+        const QString broken = m_dir.filePath("broken.png");
+        const QString good = m_dir.filePath("good.png");
+        {
+            QFile f(broken);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a picture");
+        }
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        QVERIFY(picture.save(good));
+        TXMLWebComponent *shape = add(ctShape);
+        if (stored) {
+            shape->SetInt("fillstyle", -1);
+            shape->SetAttr("fillimage", broken);
+        }
+        m_messages.clear();
+        SetFillEffectAnswer([&](TfrmFillShape &d) {
+            [&] {
+                if (stored) {
+                    d.okButton()->click();
+                } else {
+                    d.pages()->setCurrentIndex(1);
+                    d.choosePicture = [&](const QString &) { return broken; };
+                    for (QPushButton *b : d.pages()->widget(1)->findChildren<QPushButton *>())
+                        b->click();
+                    QCOMPARE(d.rules().Picture(), QString());
+                }
+                QCOMPARE(m_messages.size(), 1);
+                QVERIFY2(m_messages.first().contains(broken), qPrintable(m_messages.first()));
+                QCOMPARE(d.result(), int(QDialog::Rejected)); // still open
+            }();
+            d.choosePicture = [&](const QString &) { return good; };
+            for (QPushButton *b : d.pages()->widget(1)->findChildren<QPushButton *>())
+                b->click();
+            return true;
+        });
+        QVERIFY(EditFillAttached(nullptr, *shape));
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(shape->GetAttr("fillimage"), good);
+        QCOMPARE(shape->GetInt("fillstyle"), -1);
+        QVERIFY(!shape->GetAttr("fillimagedata").isEmpty());
+    }
+
     void pageDialogPassword()
     {
         SetPagePropertyAnswer([](TfrmEditorBody &d) {
@@ -266,6 +321,50 @@ private slots:
         const QString stored = m_page->GetAttr("protectpassword");
         QVERIFY(IsHashedPassword(stored));
         QVERIFY(stored != HashPagePassword(QStringLiteral("old")));
+    }
+
+    // Switching the event shows that slot's effect and duration and leaves every other typed
+    // value as it is.
+    void pageDialogEventSwitchKeepsEdits()
+    {
+        SetPagePropertyAnswer([](TfrmEditorBody &d) {
+            child<QLineEdit>(d, "edtTitle")->setText(QStringLiteral("Typed title"));
+            child<QCheckBox>(d, "chkProtect")->setChecked(true);
+            child<QLineEdit>(d, "edtPassword")->setText(QStringLiteral("secret"));
+            auto *event = child<QComboBox>(d, "cbEvent");
+            auto *effect = child<QComboBox>(d, "cbEffect");
+            auto *duration = child<QSpinBox>(d, "seDuration");
+            effect->setCurrentIndex(2);
+            duration->setValue(4);
+            event->setCurrentIndex(1);
+            emit event->activated(1);
+            [&] {
+                QCOMPARE(effect->currentIndex(), 0);
+                QCOMPARE(child<QLineEdit>(d, "edtTitle")->text(), QStringLiteral("Typed title"));
+                QVERIFY(child<QCheckBox>(d, "chkProtect")->isChecked());
+                QCOMPARE(child<QLineEdit>(d, "edtPassword")->text(), QStringLiteral("secret"));
+            }();
+            effect->setCurrentIndex(3);
+            duration->setValue(7);
+            event->setCurrentIndex(0);
+            emit event->activated(0);
+            [&] {
+                QCOMPARE(effect->currentIndex(), 2);
+                QCOMPARE(duration->value(), 4);
+            }();
+            return true;
+        });
+        auto fresh = m_site.NewPage();
+        fresh->SetName(QStringLiteral("events"));
+        TXMLWebPage *page = m_site.Pages(m_site.AddPage(std::move(fresh)));
+        QVERIFY(ShowPageProperties(nullptr, *page));
+        QCOMPARE(page->GetAttr("title"), QStringLiteral("Typed title"));
+        QCOMPARE(page->GetInt("enableprotect"), 1);
+        QVERIFY(IsHashedPassword(page->GetAttr("protectpassword")));
+        QCOMPARE(page->GetInt("effectstyle0"), 2);
+        QCOMPARE(page->GetInt("effectduration0"), 4);
+        QCOMPARE(page->GetInt("effectstyle1"), 3);
+        QCOMPARE(page->GetInt("effectduration1"), 7);
     }
 };
 

@@ -160,6 +160,38 @@ private slots:
         QCOMPARE(download.GetLink(), QString());
     }
 
+    // The page list keeps the ids behind its entries: pages that share a name, or have none,
+    // are told apart.
+    void linkPageIds_data()
+    {
+        QTest::addColumn<int>("page"); // index of the linked page in the list below, -1: gone
+        QTest::newRow("second of two with one name") << 2;
+        QTest::newRow("first of two with one name") << 1;
+        QTest::newRow("empty name") << 3;
+        QTest::newRow("gone, beside a page without a name") << -1;
+    }
+    void linkPageIds()
+    {
+        QFETCH(int, page);
+        TXMLWebSite site;
+        site.NewSite();
+        for (const char *name : {"index", "twin", "twin", ""}) {
+            auto p = site.NewPage();
+            p->SetName(QString::fromLatin1(name));
+            site.AddPage(std::move(p));
+        }
+        const QString id = page < 0 ? QStringLiteral("gone") : site.PageByIndex(page)->Id();
+        THyperlinkRules rules(&site, nullptr);
+        rules.SetLink(MakePageLink(id, QStringLiteral("top")));
+        QCOMPARE(rules.PageIndex(), page);
+        QCOMPARE(rules.GetLink(), page < 0 ? QString() : MakePageLink(id, QStringLiteral("top")));
+        if (page < 0)
+            return;
+        THyperlinkRules chosen(&site, nullptr);
+        chosen.ChoosePage(page);
+        QCOMPARE(chosen.GetLink(), MakePageLink(id));
+    }
+
     void linkKindChange_data()
     {
         QTest::addColumn<QString>("address");
@@ -310,23 +342,35 @@ private slots:
         QVERIFY(!TComponentPropertyRules::HasDialog(22));
     }
 
+    void imageBorderInnerSize_data()
+    {
+        QTest::addColumn<int>("stored"); // borderwidth, 0: none stored (the dialog shows 3)
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::newRow("stored width") << 5 << "90"
+                                      << "70";
+        QTest::newRow("no stored width") << 0 << "94"
+                                         << "74";
+    }
     void imageBorderInnerSize()
     {
+        QFETCH(int, stored);
         TXMLWebComponent *e = add(m_index, ctImage);
         e->SetInt("width", 100);
         e->SetInt("height", 80);
         e->SetInt("borderstyle", 1);
-        e->SetInt("borderwidth", 3);
+        if (stored != 0)
+            e->SetInt("borderwidth", stored);
         TComponentPropertyValues v = TComponentPropertyRules::Load(*e, m_index);
-        QCOMPARE(v.width, QStringLiteral("94"));
-        QCOMPARE(v.height, QStringLiteral("74"));
+        QTEST(v.width, "width");
+        QTEST(v.height, "height");
         TComponentPropertyRules::Write(v, *e);
         QCOMPARE(e->Width(), 100);
         QCOMPARE(e->Height(), 80);
         // Without a border the typed size is the element's size.
         v.borderStyle = 0;
         TComponentPropertyRules::Write(v, *e);
-        QCOMPARE(e->Width(), 94);
+        QCOMPARE(e->Width(), 100 - 2 * (stored != 0 ? stored : 3));
     }
 
     void imageFileRules()

@@ -1,6 +1,6 @@
 // The Arrange commands against the recording fake: quick aligns, the Align and Size dialogs'
 // rules (Space Equally's rounding), Group / UnGroup, the locks and what locked elements refuse,
-// the history steps each records, and the z-order invariant.
+// the history steps each records (undone alone), and the z-order invariant.
 #include "../common/TestHome.h"
 #include "SurfaceFake.h"
 
@@ -276,7 +276,7 @@ private slots:
             QCOMPARE(b.page->ComponentById(id)->GroupName(), name);
         }
         QVERIFY(!b.page->ComponentById("d")->Grouped());
-        QCOMPARE(b.host.captions.size(), steps); // no step
+        QCOMPARE(b.host.captions.mid(steps), QStringList {"Group"});
         QVERIFY(b.doc.isModified());
         // Clicking one member now brings the other two as partners.
         b.controller.clearSelection();
@@ -290,8 +290,74 @@ private slots:
         QVERIFY(b.page->ComponentById("a")->GroupName().isEmpty());
         QVERIFY(!b.page->ComponentById("b")->Grouped());
         QVERIFY(b.page->ComponentById("c")->Grouped());
-        QCOMPARE(b.host.captions.size(), steps);
+        QCOMPARE(b.host.captions.mid(steps), (QStringList {"Group", "UnGroup"}));
         QCOMPARE(b.zorders(), Range(4));
+    }
+
+    // Group, UnGroup and the locks are steps of their own: after an align, Undo takes back only
+    // the command and Redo brings it again.
+    void attributeCommandsUndoAlone_data()
+    {
+        QTest::addColumn<QStringList>("layout");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("caption");
+        const QStringList plain {"a 2 100 10 50 50", "b 2 300 80 50 50"};
+        const QStringList grouped {"a 2 100 10 50 50 group=gp", "b 2 300 80 50 50 group=gp"};
+        const QStringList locked {"a 2 100 10 50 50 lock", "b 2 300 80 50 50 lock"};
+        QTest::newRow("Group") << plain << "group"
+                               << "Group";
+        QTest::newRow("UnGroup") << grouped << "ungroup"
+                                 << "UnGroup";
+        QTest::newRow("Lock") << plain << "lock"
+                              << "Lock";
+        QTest::newRow("Unlock") << locked << "unlock"
+                                << "Unlock";
+        QTest::newRow("Lock All") << plain << "lockall"
+                                  << "Lock";
+        QTest::newRow("Unlock All") << locked << "unlockall"
+                                    << "Unlock";
+    }
+    void attributeCommandsUndoAlone()
+    {
+        QFETCH(QStringList, layout);
+        QFETCH(QString, command);
+        TBench b(layout);
+        // A click on a: a grouped member brings the other as its partner.
+        b.controller.mouseDown(QPoint(120, 30), TSurfaceInput::Left, false);
+        b.controller.mouseUp(QPoint(120, 30));
+        if (command != "ungroup")
+            b.select({"b"});
+        QVERIFY(b.arrange.quickAlign(Arrange::AlignTop));
+        const auto state = [&b] {
+            QStringList out;
+            for (const QString &id : {QStringLiteral("a"), QStringLiteral("b")}) {
+                const TXMLWebComponent *e = b.page->ComponentById(id);
+                out << QStringLiteral("%1 %2 %3 %4")
+                           .arg(id)
+                           .arg(e->Top())
+                           .arg(e->Grouped() ? e->GroupName() : QStringLiteral("-"))
+                           .arg(e->Locked());
+            }
+            return out;
+        };
+        const QStringList aligned = state();
+        bool done = false;
+        if (command == "group")
+            done = b.arrange.group();
+        else if (command == "ungroup")
+            done = b.arrange.unGroup();
+        else if (command == "lock" || command == "unlock")
+            done = b.arrange.lock(command == "lock");
+        else
+            done = b.arrange.lockAll(command == "lockall");
+        QVERIFY(done);
+        const QStringList changed = state();
+        QVERIFY(changed != aligned);
+        QTEST(b.host.captions.last(), "caption");
+        QVERIFY(b.doc.undo());
+        QCOMPARE(state(), aligned);
+        QVERIFY(b.doc.redo());
+        QCOMPARE(state(), changed);
     }
 
     void unGroupWithoutPartnersDoesNothing()
@@ -345,8 +411,10 @@ private slots:
         b.drag(from, to);
         QTEST(b.page->ComponentById("e")->BoundsRect(), "expected");
         QCOMPARE(b.view.item("e")->rect, b.page->ComponentById("e")->BoundsRect());
-        // The locks record no step; a refused gesture records none either.
-        QCOMPARE(b.host.captions.size(), locked ? 0 : 1);
+        // Each lock command is a step; a refused gesture records none.
+        QCOMPARE(b.host.captions.mid(0, 2),
+                 locked ? QStringList {"Lock"} : (QStringList {"Lock", "Unlock"}));
+        QCOMPARE(b.host.captions.size(), locked ? 1 : 3);
     }
 
     void commandsNeedSelection()

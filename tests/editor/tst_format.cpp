@@ -145,6 +145,18 @@ private slots:
         QCOMPARE(b.element("img").GetInt("thumbnail"), 0);
         QVERIFY(b.host.captions.isEmpty());
     }
+
+    // "&Thumbnail" records no step but leaves the site modified, so that closing asks.
+    void thumbnailMarksModified()
+    {
+        TFakeSurfaceBench b(kLayout);
+        TFormatCommands format {b.doc, b.controller, b.pageView};
+        b.controller.selectOverlay(QStringLiteral("img"));
+        QVERIFY(!b.doc.isModified());
+        QVERIFY(format.toggleThumbnail());
+        QVERIFY(b.doc.isModified());
+        QVERIFY(b.host.captions.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestFormat)

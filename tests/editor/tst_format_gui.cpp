@@ -1,6 +1,8 @@
 // Format and property commands on the real Qt WebEngine surface: Properties changes the box
-// on the page and is undone in one step, "Link to..." on an image reaches the exported page,
-// and the site's link styles colour links in the editing view.
+// on the page and is undone in one step (and changes nothing when nothing was changed), a
+// picture fill shows at once, both dialogs outlive a view rebuilt under them, "Link to..." on
+// an image reaches the exported page, and the site's link styles colour links in the view.
+#include "../common/TestSwf.h"
 #include "SurfaceProbe.h"
 
 #include "ComponentPropertyRules.h"
@@ -14,9 +16,11 @@
 #include "gwRenderServices.h"
 #include "wComponentProperty.h"
 #include "wEditMain.h"
+#include "wFillEffect.h"
 #include "wHyperlink.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -61,6 +65,24 @@ class TestFormatGui : public QObject
         m_window->controller().selectOverlay(id);
         m_window->selectionChanged();
     }
+    QVariantMap domBox(const QString &id)
+    {
+        for (const QVariant &v : DumpSurface(surface()))
+            if (v.toMap().value("id").toString() == id)
+                return v.toMap();
+        return {};
+    }
+    QAction *fillEffectsItem()
+    {
+        for (QAction *a : m_window->findChildren<QAction *>())
+            if (a->text().startsWith(QLatin1String("Fill Effects")))
+                return a;
+        return nullptr;
+    }
+    TXMLWebComponent *insertRectangle()
+    {
+        return m_window->inserter().insertPreset(QStringLiteral("actInsertRect"));
+    }
     TXMLWebComponent *insertImage()
     {
         m_chooser.answer = {m_dir.filePath("a.png")};
@@ -92,6 +114,7 @@ private slots:
     {
         SetComponentPropertyAnswer({});
         SetHyperlinkAnswer({});
+        SetFillEffectAnswer({});
         QVERIFY(WaitSurfaceIdle(surface()));
         m_window.reset();
         DeleteWorkFolder();
@@ -121,6 +144,123 @@ private slots:
         QVERIFY(WaitSurfaceIdle(surface()));
         QCOMPARE(page()->ComponentById(id)->BoundsRect(), before);
         QCOMPARE(domRect(id), before);
+    }
+
+    // Fill Effects with a picture on a rectangle: the box shows the picture at once.
+    void fillPictureOnRectangleShowsAtOnce()
+    {
+        TXMLWebComponent *rect = insertRectangle();
+        QVERIFY(rect);
+        const QString id = rect->Id();
+        select(id);
+        QAction *fill = fillEffectsItem();
+        QVERIFY(fill);
+        const QString picture = m_dir.filePath("a.png");
+        SetFillEffectAnswer([&](TfrmFillShape &d) {
+            d.pages()->setCurrentIndex(1);
+            d.choosePicture = [&](const QString &) { return picture; };
+            for (QPushButton *b : d.pages()->widget(1)->findChildren<QPushButton *>())
+                b->click();
+            return true;
+        });
+        fill->trigger();
+        SetFillEffectAnswer({});
+        QCOMPARE(page()->ComponentById(id)->GetAttr("previewfile"), picture);
+        const QString html = domBox(id).value("html").toString();
+        QVERIFY2(html.contains(QStringLiteral("a.png")), qPrintable(html));
+    }
+
+    // Properties OK without a change changes nothing: an image with a border and no stored
+    // border width keeps its size; a Flash element whose movie is gone keeps its still.
+    void propertiesOkWithoutChanges_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("image with border, no stored width") << "image";
+        QTest::newRow("flash with its movie gone") << "flash";
+    }
+    void propertiesOkWithoutChanges()
+    {
+        QFETCH(QString, kind);
+        TXMLWebComponent *e = nullptr;
+        if (kind == "image") {
+            e = insertImage();
+            QVERIFY(e);
+            e->SetInt("borderstyle", 1);
+        } else {
+            const QString movie = m_dir.filePath("gone.swf");
+            {
+                QFile f(movie);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(MakeSwf(120, 90, false));
+            }
+            m_chooser.answer = {movie};
+            e = m_window->inserter().insertFlash();
+            QVERIFY(e);
+            QVERIFY(QFile::remove(movie));
+        }
+        const QString id = e->Id();
+        const QRect before = e->BoundsRect();
+        const QString still = e->GetAttr("previewfile");
+        QVERIFY(kind == "image" || !still.isEmpty());
+        select(id);
+        SetComponentPropertyAnswer([](TfrmComProperty &) { return true; });
+        m_window->action("actProperty")->trigger();
+        SetComponentPropertyAnswer({});
+        QCOMPARE(page()->ComponentById(id)->BoundsRect(), before);
+        QCOMPARE(page()->ComponentById(id)->GetAttr("previewfile"), still);
+    }
+
+    // A renderer restart while the dialog is open rebuilds the view and clears the selection;
+    // another element is selected after it. OK changes the element the dialog was opened on
+    // and leaves the other's box alone.
+    void dialogOutlivesSelection_data()
+    {
+        QTest::addColumn<bool>("fill"); // else Properties
+        QTest::newRow("Properties") << false;
+        QTest::newRow("Fill Effects") << true;
+    }
+    void dialogOutlivesSelection()
+    {
+        QFETCH(bool, fill);
+        TXMLWebComponent *first = insertRectangle();
+        TXMLWebComponent *other = insertImage();
+        QVERIFY(first && other);
+        const QString id = first->Id();
+        const QString otherId = other->Id();
+        first->SetLeft(20);
+        first->SetTop(400);
+        other->SetLeft(600);
+        other->SetTop(40);
+        m_window->rebuildView();
+        select(id);
+        const auto restart = [this, otherId] {
+            m_window->rebuildView();
+            select(otherId);
+        };
+        if (fill) {
+            SetFillEffectAnswer([&](TfrmFillShape &d) {
+                restart();
+                d.groupButton(2)->click();
+                return true;
+            });
+            fillEffectsItem()->trigger();
+            SetFillEffectAnswer({});
+            QCOMPARE(page()->ComponentById(id)->GetInt("fillstyle"), 9);
+        } else {
+            SetComponentPropertyAnswer([&](TfrmComProperty &d) {
+                restart();
+                d.findChild<QLineEdit *>(QStringLiteral("edtWidth"))->setText("150");
+                return true;
+            });
+            m_window->action("actProperty")->trigger();
+            SetComponentPropertyAnswer({});
+            QCOMPARE(page()->ComponentById(id)->Width(), 150);
+            QCOMPARE(domRect(id).width(), 150);
+        }
+        QCOMPARE(domRect(otherId), page()->ComponentById(otherId)->BoundsRect());
+        QCOMPARE(domRect(id), page()->ComponentById(id)->BoundsRect());
+        QCOMPARE(m_window->controller().selection().selected().first().Id, otherId);
+        QCOMPARE(m_window->controller().selection().selected().first().Left, 600);
     }
 
     void linkToReachesExport()

@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTextBlock>
 #include <QTextTable>
 #include <QtTest>
 
@@ -191,7 +192,7 @@ private slots:
     void rowColumnDialogModes()
     {
         QFETCH(int, mode);
-        TfrmTableSelectRowCol d{TfrmTableSelectRowCol::Mode(mode)};
+        TfrmTableSelectRowCol d {TfrmTableSelectRowCol::Mode(mode)};
         QTEST(d.windowTitle(), "caption");
         QTEST(d.rbRows->text(), "rows");
         QTEST(d.Count(), "count");
@@ -381,6 +382,98 @@ private slots:
             }
         editor.Rich().document()->undo();
         QCOMPARE(TableLookOf(table).cellPadding, 1);
+    }
+
+    // A block of cells that is not whole rows (here the middle column): "Font Properties.." and
+    // the Cells tab's alignment change its cells only, not the cells between its first and last.
+    void blockFormattingTouchesSelectedCells_data()
+    {
+        QTest::addColumn<bool>("font"); // else the Cells tab
+        QTest::newRow("Font Properties") << true;
+        QTest::newRow("Cells tab alignment") << false;
+    }
+    void blockFormattingTouchesSelectedCells()
+    {
+        QFETCH(bool, font);
+        TfrmEditorTable editor;
+        auto e = m_page->NewComponent(ctTable);
+        editor.LoadTable(*e);
+        QTextCursor c(editor.Rich().document());
+        InsertNewTable(c, 3, 3, 0);
+        QTextTable *table = tableOf(editor);
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < 3; ++col)
+                typeIn(editor, r, col, QStringLiteral("r%1c%2").arg(r).arg(col));
+        const auto looks = [&] {
+            QStringList out;
+            for (int r = 0; r < 3; ++r)
+                for (int col = 0; col < 3; ++col) {
+                    QTextCursor at = table->cellAt(r, col).firstCursorPosition();
+                    at.movePosition(QTextCursor::NextCharacter);
+                    out << QStringLiteral("%1/%2")
+                               .arg(TRichText::styleNoOf(at.charFormat()))
+                               .arg(at.blockFormat().intProperty(PropParaStyleNo));
+                }
+            return out;
+        };
+        const QStringList before = looks();
+        QTextCursor block = table->cellAt(0, 1).firstCursorPosition();
+        block.setPosition(table->cellAt(2, 1).firstCursorPosition().position(),
+                          QTextCursor::KeepAnchor);
+        editor.Editor()->setTextCursor(block);
+        SetTableDialogAnswer([](QDialog &d) {
+            if (auto *f = qobject_cast<TfrmTableFont *>(&d)) {
+                f->btnBold->setChecked(true);
+                f->btnCenter->setChecked(true);
+                return true;
+            }
+            if (auto *p = qobject_cast<TfrmTableProperty *>(&d)) {
+                p->cbHorizontal->setCurrentIndex(3); // Center
+                return true;
+            }
+            return false;
+        });
+        if (font)
+            editor.FontProperties();
+        else
+            editor.TableProperties(true);
+        SetTableDialogAnswer({});
+        const QStringList after = looks();
+        for (int k = 0; k < 9; ++k)
+            QVERIFY2(
+                (after[k] != before[k]) == (k % 3 == 1),
+                qPrintable(QStringLiteral("cell %1: %2 -> %3").arg(k).arg(before[k], after[k])));
+    }
+
+    // Tab goes to the next cell and Shift+Tab back; Tab in the last cell adds a row first.
+    void tabMovesBetweenCells()
+    {
+        TfrmEditorTable editor;
+        auto e = m_page->NewComponent(ctTable);
+        editor.LoadTable(*e);
+        QTextCursor c(editor.Rich().document());
+        InsertNewTable(c, 2, 2, 0);
+        QTextTable *table = tableOf(editor);
+        const auto cellOfCaret = [&] {
+            const QTextTableCell cell = table->cellAt(editor.Editor()->textCursor().position());
+            return QPoint(cell.column(), cell.row());
+        };
+        typeIn(editor, 0, 0, "a");
+        QTest::keyClick(editor.Editor(), Qt::Key_Tab);
+        QCOMPARE(cellOfCaret(), QPoint(1, 0));
+        QTest::keyClicks(editor.Editor(), "b");
+        QTest::keyClick(editor.Editor(), Qt::Key_Tab);
+        QCOMPARE(cellOfCaret(), QPoint(0, 1));
+        QTest::keyClick(editor.Editor(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(cellOfCaret(), QPoint(1, 0));
+        QVERIFY(!editor.Editor()->toPlainText().contains(QLatin1Char('\t')));
+        QCOMPARE(table->cellAt(0, 1).firstCursorPosition().block().text(), QStringLiteral("b"));
+        caretIn(editor, 1, 1);
+        QTest::keyClick(editor.Editor(), Qt::Key_Tab);
+        QCOMPARE(table->rows(), 3);
+        QCOMPARE(cellOfCaret(), QPoint(0, 2));
+        editor.Rich().document()->undo();
+        QCOMPARE(table->rows(), 2);
     }
 
     // A column border dragged with the mouse: the pointer shows it can be moved, the column

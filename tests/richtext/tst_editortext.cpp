@@ -259,6 +259,14 @@ private slots:
         QTextCursor c(w.Rich().document());
         c.setPosition(2);
         QVERIFY(w.Rich().styles().text(TRichText::styleNoOf(c.charFormat())).bold);
+        // One step: undo takes the whole paste back, redo brings it with its styles.
+        w.Rich().document()->undo();
+        QCOMPARE(w.Rich().document()->toPlainText(), QString());
+        w.Rich().document()->redo();
+        QCOMPARE(w.Rich().document()->toPlainText(), QStringLiteral("bold ") + words);
+        c.setPosition(2);
+        QVERIFY(TRichText::styleNoOf(c.charFormat()) >= 0);
+        QVERIFY(w.Rich().styles().text(TRichText::styleNoOf(c.charFormat())).bold);
     }
 
     // Copy and paste inside the program keeps links, list start numbers and sizes.
@@ -332,6 +340,21 @@ private slots:
         w2.Editor()->paste();
         QCOMPARE(w2.Rich().picturePaths(), QStringList {pictures[0]});
         QCOMPARE(log.size(), 1);
+
+        // "Copy image" in a browser: the bitmap beside HTML that holds only the web picture.
+        auto *copied = new QMimeData;
+        copied->setImageData(image);
+        copied->setHtml(QStringLiteral("<meta charset=\"utf-8\"><img src=\"https://example.com/"
+                                       "photo.jpg\" alt=\"\">"));
+        QApplication::clipboard()->setMimeData(copied);
+        TfrmEditorText w3;
+        w3.LoadText(*e);
+        log.clear();
+        w3.Editor()->paste();
+        const QStringList bitmap = w3.Rich().picturePaths();
+        QCOMPARE(bitmap.size(), 1);
+        QCOMPARE(QImage(bitmap[0]).size(), QSize(8, 6));
+        QVERIFY(log.isEmpty());
         SetMessageService(std::move(previous));
     }
 
