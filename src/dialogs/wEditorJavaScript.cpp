@@ -21,6 +21,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const char *const kSlotCaptions[7]
@@ -66,7 +68,11 @@ TfrmEditorJavaScript::TfrmEditorJavaScript(const QString &previewFolder, QWidget
         fillControls();
         m_preview->showFile(m_rules.PreviewFile());
     });
-    resize(kListWidth + 12 + 520, 560);
+    // Wide enough that the window narrowed for editing one script (list hidden) still holds
+    // its controls in the fonts installed here.
+    const QMargins margins = outer->contentsMargins();
+    const int narrowest = right->minimumSize().width() + margins.left() + margins.right();
+    resize(kListWidth + 12 + std::max(520, narrowest), 560);
 }
 
 void TfrmEditorJavaScript::buildPages()

@@ -102,6 +102,13 @@ struct TInsertBench : TFakeSurfaceBench
     TInsertCommands insert {doc, controller, pageView, chooser};
 };
 
+// Where a new element of that size lands on an empty spot: the centre of the bench's visible
+// part (1000 x 800 at the scroll position).
+QPoint Centred(QSize size)
+{
+    return kScroll + QPoint((1000 - size.width()) / 2, (800 - size.height()) / 2);
+}
+
 QImage Picture(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
@@ -150,6 +157,46 @@ private slots:
     void cleanupTestCase() { DeleteWorkFolder(); }
     void init() { m_messages.clear(); }
 
+    // A new element lands in the middle of what is in sight, moved down and right while an
+    // element already has its corner there.
+    void newPlace_data()
+    {
+        QTest::addColumn<QStringList>("layout");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("expected");
+        const QPoint centre = Centred(QSize(100, 100)); // (480, 390)
+        QTest::newRow("empty page") << QStringList {} << QSize(100, 100) << centre;
+        QTest::newRow("elements elsewhere")
+            << QStringList {"a 2 0 0 900 900", "b 2 500 390 50 50"} << QSize(100, 100) << centre;
+        QTest::newRow("a corner there")
+            << QStringList {"a 2 470 380 10 10"} << QSize(100, 100) << centre + QPoint(20, 20);
+        QTest::newRow("a cascade of three")
+            << QStringList {"a 4 480 390 100 100", "b 2 500 410 100 100", "c 9 519 429 10 10"}
+            << QSize(100, 100) << centre + QPoint(60, 60);
+        QTest::newRow("twenty pixels off is free")
+            << QStringList {"a 2 460 410 10 10"} << QSize(100, 100) << centre;
+        QTest::newRow("larger than what is in sight")
+            << QStringList {} << QSize(1200, 900) << kScroll;
+    }
+    void newPlace()
+    {
+        QFETCH(QStringList, layout);
+        QFETCH(QSize, size);
+        TInsertBench b(layout);
+        QTEST(b.insert.NewPlace(size), "expected");
+    }
+
+    // Insert three times: three boxes, each in sight of the others.
+    void insertsDoNotStack()
+    {
+        TInsertBench b;
+        for (int k = 0; k < 3; ++k)
+            QVERIFY(b.insert.insertPreset(QStringLiteral("actInserText")));
+        const QPoint centre = Centred(QSize(150, 90));
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(b.page->Components(k)->BoundsRect().topLeft(), centre + k * QPoint(20, 20));
+    }
+
     void presetDefaults_data()
     {
         QTest::addColumn<QString>("action");
@@ -189,8 +236,7 @@ private slots:
         QTEST(e->Kind(), "kind");
         QTEST(e->Id(), "id");
         QTEST(e->BoundsRect().size(), "size");
-        // Placed at random in the visible area: scroll + (0 .. 399, 0 .. 299).
-        QCOMPARE(e->BoundsRect().topLeft(), kScroll + QPoint(200, 150));
+        QCOMPARE(e->BoundsRect().topLeft(), Centred(e->BoundsRect().size()));
         QCOMPARE(e->ZOrder(), 1);
         QVERIFY(e->FileName().startsWith(QString::fromLatin1(ComponentKindName(e->Kind()))));
         for (const QString &a : attrs)
@@ -290,8 +336,7 @@ private slots:
         QCOMPARE(e->GetAttr("parentformname"), form ? form->GetAttr("formname") : QString());
         QTEST(e->BoundsRect().size(), "size");
         QCOMPARE(e->GetAttr("buttontype"), formType == 2 ? QStringLiteral("1") : QString());
-        // Form fields land within 200 x 200 of the visible corner.
-        QCOMPARE(e->BoundsRect().topLeft(), kScroll + QPoint(100, 100));
+        QCOMPARE(e->BoundsRect().topLeft(), Centred(e->BoundsRect().size()));
         QCOMPARE(b.steps(), steps + 1);
         QCOMPARE(b.selected(), QStringList {e->Id()});
         b.checkShown(*e);
@@ -445,9 +490,12 @@ private slots:
         QCOMPARE(b.ids(), QStringList({"image1", "image2", "image3", "image4"}));
         QCOMPARE(b.selected(), QStringList {"image4"});
         const QList<QSize> sizes = {{40, 30}, {64, 48}, {20, 10}, {8, 8}};
+        // Each centred, then moved down and right past the corners of the ones before.
+        const QList<QPoint> corners = {{510, 425}, {538, 456}, {560, 475}, {586, 496}};
+        QCOMPARE(corners[0], Centred(sizes[0]));
         for (int k = 0; k < 4; ++k) {
             const TXMLWebComponent *e = b.page->Components(k);
-            QCOMPARE(e->BoundsRect(), QRect(kScroll + QPoint(100, 100), sizes[k]));
+            QCOMPARE(e->BoundsRect(), QRect(corners[k], sizes[k]));
             QCOMPARE(e->GetInt("originwidth"), sizes[k].width());
             QCOMPARE(e->GetAttr("src"), e->GetAttr("previewfile"));
             b.checkShown(*e);
@@ -584,7 +632,7 @@ private slots:
         QCOMPARE(e->Kind(), int(ctEmbed));
         QCOMPARE(e->Id(), QStringLiteral("embed1"));
         QTEST(e->BoundsRect().size(), "size");
-        QCOMPARE(e->BoundsRect().topLeft(), kScroll + QPoint(200, 150));
+        QCOMPARE(e->BoundsRect().topLeft(), Centred(e->BoundsRect().size()));
         QCOMPARE(e->GetInt("embedtype"), embedType);
         QCOMPARE(e->GetAttr("autostart"), QStringLiteral("1"));
         QCOMPARE(e->GetAttr("src"), clip);
@@ -622,7 +670,7 @@ private slots:
         QCOMPARE(b.chooser.lastStart, QStringLiteral("/nowhere/flash"));
         QCOMPARE(Config().FlashPath, m_files.path());
         QCOMPARE(e->Kind(), int(ctFlash));
-        QCOMPARE(e->BoundsRect(), QRect(kScroll + QPoint(200, 150), QSize(320, 240)));
+        QCOMPARE(e->BoundsRect(), QRect(Centred(QSize(320, 240)), QSize(320, 240)));
         QCOMPARE(e->GetAttr("loop"), QStringLiteral("1"));
         QCOMPARE(e->GetAttr("autoplay"), QStringLiteral("1"));
         QCOMPARE(e->GetAttr("src"), file("movie.swf"));
@@ -683,8 +731,8 @@ private slots:
             = {"form1", "formtext1", "formtext2", "textarea1", "formbutton1", "text1"};
         QCOMPARE(b.ids().mid(1), six);
         QCOMPARE(b.selected(), six);
-        // Base point: scroll + (0 .. 399, 0 .. 99).
-        const QPoint ab = kScroll + QPoint(200, 50);
+        // The six span (29, 60) to (300, 296) of their base point; that span is centred.
+        const QPoint ab = Centred(QSize(271, 236)) - QPoint(29, 60);
         const QList<QRect> rects = {
             {ab + QPoint(100, 60), QSize(104, 31)},  {ab + QPoint(100, 100), QSize(150, 23)},
             {ab + QPoint(100, 131), QSize(150, 23)}, {ab + QPoint(100, 162), QSize(200, 100)},
@@ -755,7 +803,7 @@ private slots:
         QVERIFY(!ElementEditors().CanEdit(ctTable));
         TXMLWebComponent *e = b.insert.insertWithEditor(ctTable, context);
         QVERIFY(e);
-        QCOMPARE(e->BoundsRect(), QRect(kScroll + QPoint(200, 150), QSize(315, 115)));
+        QCOMPARE(e->BoundsRect(), QRect(Centred(QSize(315, 115)), QSize(315, 115)));
         QCOMPARE(b.host.captions, QStringList {"Insert Component"});
         cancel = true;
         QVERIFY(!b.insert.insertWithEditor(ctTable, context));
