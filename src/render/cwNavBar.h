@@ -45,6 +45,7 @@ public:
     void SetButtonWidth(int width) { m_buttonWidth = width; }
     void SetButtonHeight(int height) { m_buttonHeight = height; }
     // The normal picture's size when one is loaded, else the stored size.
+    bool PictureSetsSize() const { return !m_normal.isNull(); }
     int ButtonWidth() const;
     int ButtonHeight() const;
     QSize BarSize() const; // trailing spacing included

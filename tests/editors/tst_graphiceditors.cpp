@@ -16,12 +16,16 @@
 #include "wImageBrowser.h"
 #include "wNavbarTemplate.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -238,6 +242,50 @@ private slots:
         QCOMPARE(editor.bar().Count(), 4);
         QCOMPARE(editor.SelectedButton(), 2);
         QCOMPARE(editor.bar().Item(2).caption, QStringLiteral("Home"));
+    }
+
+    // Browse for a picture keeps the button shown and the paths typed in the other fields; a
+    // picture that sizes the buttons disables the size boxes. "No Change" for the mouse-over
+    // colour shows the caption's colour, and "More Color .." starts there.
+    void barEditorPictureFields()
+    {
+        const auto site = MakeSite(1);
+        TfrmEditorNavBar editor(site.get());
+        auto *over = editor.findChild<TColorButton *>(QStringLiteral("btnOverColor"));
+        QVERIFY(over);
+        QCOMPARE(editor.bar().ActiveColor(), kNoColor);
+        QCOMPARE(over->shownColour(), QColorOf(editor.bar().FontColor()));
+        TColor started = kNoColor;
+        SetMoreColorPicker([&started](TColor initial, TColor &, QWidget *) {
+            started = initial;
+            return false;
+        });
+        for (QAction *a : over->menu()->actions())
+            if (a->text() == QStringLiteral("More Color .."))
+                a->trigger();
+        SetMoreColorPicker({});
+        QCOMPARE(started, editor.bar().FontColor());
+
+        auto *width = editor.findChild<QSpinBox *>(QStringLiteral("spWidth"));
+        auto *height = editor.findChild<QSpinBox *>(QStringLiteral("spHeight"));
+        auto *normal = editor.findChild<QLineEdit *>(QStringLiteral("edtNormal"));
+        auto *overPath = editor.findChild<QLineEdit *>(QStringLiteral("edtOver"));
+        QVERIFY(width && height && normal && overPath);
+        QVERIFY(width->isEnabled() && height->isEnabled());
+        editor.SelectButton(2);
+        overPath->setText(QStringLiteral("/typed/over.gif"));
+        const QString picture = m_home.filePath("style/normal.png");
+        WritePicture(picture, {60, 22});
+        SetFileChooser(
+            [&picture](const QString &, const QString &, const QString &) { return picture; });
+        editor.findChild<QPushButton *>(QStringLiteral("btnBrowseNormal"))->click();
+        SetFileChooser({});
+        QCOMPARE(editor.SelectedButton(), 2);
+        QCOMPARE(overPath->text(), QStringLiteral("/typed/over.gif"));
+        QCOMPARE(normal->text(), picture);
+        QCOMPARE(width->value(), 60);
+        QCOMPARE(height->value(), 22);
+        QVERIFY(!width->isEnabled() && !height->isEnabled());
     }
 
     // OK after a style: the element carries the bar, and the pictures are the GIF pairs.
