@@ -423,6 +423,18 @@ private slots:
         QCOMPARE(editor.ArtText().effect, presets.presets.at(1).effect);
     }
 
+    // A size typed into the box without Enter is the size OK takes.
+    void artSizeTypedWithoutEnter()
+    {
+        TfrmEditorArtText editor;
+        auto *size = editor.findChild<QComboBox *>(QStringLiteral("cbSize"));
+        QVERIFY(size && size->lineEdit());
+        size->lineEdit()->setText(QStringLiteral("30"));
+        editor.accept();
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        QCOMPARE(editor.ArtText().fontSize, 30);
+    }
+
     // Every shipped preset loads and has a thumbnail of its own that shows something.
     void galleryThumbnailPerPreset()
     {
