@@ -15,6 +15,7 @@
 #include "wImageBrowser.h"
 #include "wNavbarTemplate.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -137,7 +138,7 @@ void SetImageLibraryTarget(std::function<bool(const QString &path, bool asBackgr
     const bool open = bool(insert);
     LibraryTarget() = std::move(insert);
     if (open)
-        SetImageLibrary([] { ImageLibraryWindow().showLibrary(); });
+        SetImageLibrary([] { ImageLibraryWindow().showLibrary(QApplication::activeWindow()); });
     else
         SetImageLibrary({});
 }

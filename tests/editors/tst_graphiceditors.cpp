@@ -570,6 +570,40 @@ private slots:
         QCOMPARE(library.height(), 400);
     }
 
+    // The library window opens beside the main window, inside what the screen offers (never
+    // over a panel at its top), and Esc closes it.
+    void libraryPlacement_data()
+    {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("expected");
+        const QRect available(0, 30, 1920, 1050);
+        QTest::newRow("to the right")
+            << QRect(0, 0, 1000, 700) << QSize(400, 500) << QRect(1000, 30, 400, 500);
+        QTest::newRow("to the left")
+            << QRect(800, 100, 1000, 700) << QSize(400, 500) << QRect(400, 100, 400, 500);
+        QTest::newRow("over a maximized window")
+            << available << QSize(400, 500) << QRect(1520, 30, 400, 500);
+        QTest::newRow("low down") << QRect(0, 900, 600, 100) << QSize(400, 500)
+                                  << QRect(600, 580, 400, 500);
+        QTest::newRow("taller than the screen")
+            << QRect(0, 0, 600, 400) << QSize(400, 2000) << QRect(600, 30, 400, 1050);
+    }
+    void libraryPlacement()
+    {
+        QFETCH(QRect, main);
+        QFETCH(QSize, size);
+        QTEST(TfrmBrowseImage::PlaceBeside(main, size, QRect(0, 30, 1920, 1050)), "expected");
+    }
+    void libraryEscCloses()
+    {
+        TfrmBrowseImage library(m_home.path(), QStringLiteral("application/x-test"));
+        library.showLibrary();
+        QVERIFY(library.isVisible());
+        QTest::keyClick(&library, Qt::Key_Escape);
+        QVERIFY(!library.isVisible());
+    }
+
     // The shipped library: the fixed folders, enough pictures, every one readable.
     void shippedLibraryPictures()
     {
