@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -210,13 +211,21 @@ void TfrmEditorJavaScript::LoadLibrary(const QString &libraryFile)
         if (root->childCount() > 0)
             m_list->setCurrentItem(root->child(0));
     }
+    // The list is wide enough for every name; the window grows by what the list gained.
+    const int needed = m_list->sizeHintForColumn(0) + 2 * m_list->frameWidth()
+        + m_list->verticalScrollBar()->sizeHint().width();
+    const int grown = std::max(kListWidth, needed) - m_list->width();
+    if (grown != 0 && !m_list->isHidden()) {
+        m_list->setFixedWidth(m_list->width() + grown);
+        resize(width() + grown, height());
+    }
 }
 
 void TfrmEditorJavaScript::EditScript(TXMLWebComponent &element)
 {
     if (m_list->isVisible() || !m_list->isHidden()) {
         m_list->hide();
-        resize(width() - (kListWidth + 12), height());
+        resize(width() - (m_list->width() + 12), height());
     }
     m_heading->setText(QStringLiteral("Predefined Javascript: "));
     m_rules.EditScript(element);

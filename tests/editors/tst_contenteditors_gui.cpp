@@ -185,6 +185,21 @@ private slots:
         QCOMPARE(e->GetAttr("paramdata"), QStringLiteral("Changed"));
     }
 
+    // The list shows the shipped catalogue's names whole.
+    void namesFitTheList()
+    {
+        TfrmEditorJavaScript dialog(m_dir.filePath("names"));
+        dialog.LoadLibrary(QStringLiteral(QUILL_SOURCE_DIR "/data/Component/JavaScripts/js.dat"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *list = dialog.findChild<QTreeWidget *>();
+        QVERIFY(list->topLevelItemCount() == 1 && list->topLevelItem(0)->childCount() > 50);
+        QVERIFY2(list->sizeHintForColumn(0) <= list->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2")
+                                .arg(list->sizeHintForColumn(0))
+                                .arg(list->viewport()->width())));
+    }
+
     // OK on a linked picture: the element shows the chosen picture at that picture's size.
     void editLinkedPicture()
     {
