@@ -372,6 +372,9 @@ private slots:
     void symbolDialog()
     {
         TfrmInsertSymbol d;
+        // The grid shows the chosen font from the start.
+        QVERIFY(!d.cbFont->currentText().isEmpty());
+        QCOMPARE(d.grid->fontName(), d.cbFont->currentText());
         d.SetCharsetChoice(true, true);
         const bool hasSymbol = d.cbFont->findText(QStringLiteral("Symbol")) >= 0;
         if (hasSymbol) {
