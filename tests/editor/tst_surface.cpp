@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -597,6 +598,33 @@ private slots:
         QTest::newRow("shape picture gone") << "shapeFile" << QStringList {"s"};
         QTest::newRow("one button picture gone") << "navFile" << QStringList {"n"};
     }
+    // Art text lays its edges on the page's colour: a new page colour draws the art text shown
+    // again at once; the same colour draws nothing.
+    void artFollowsPageColour()
+    {
+        InstallRenderServices();
+        struct TUninstall
+        {
+            ~TUninstall() { SetPictureServices(nullptr); }
+        } uninstall;
+        TBench b({"t 19 10 200 150 60", "x 2 300 10 50 50"});
+        b.pageView.clearPageView();
+        b.pageView.applyPageColours();
+        b.pageView.buildAll(true);
+        TXMLWebComponent &art = *b.page->ComponentById("t");
+        const QString before = art.GetAttr("previewfile");
+        QVERIFY(QFileInfo::exists(before));
+        b.pageView.applyPageColours();
+        QCOMPARE(art.GetAttr("previewfile"), before);
+        b.page->SetAttr("backgroundcolor", "#003300");
+        b.pageView.applyPageColours();
+        const QString after = art.GetAttr("previewfile");
+        QVERIFY(after != before);
+        QVERIFY(QFileInfo::exists(after));
+        QVERIFY(b.sink.dom.item("t")->html.contains(QFileInfo(after).fileName()));
+        QVERIFY(QImage(after) != QImage(before));
+    }
+
     void pageShownAgainReusesDrawings()
     {
         QFETCH(QString, change);
