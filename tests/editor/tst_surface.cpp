@@ -608,6 +608,8 @@ private slots:
             ~TUninstall() { SetPictureServices(nullptr); }
         } uninstall;
         TBench b({"t 19 10 200 150 60", "x 2 300 10 50 50"});
+        b.page->ComponentById("t")->SetAttr("text", "Hello");
+        b.page->ComponentById("t")->SetAttr("fontsize", "28");
         b.pageView.clearPageView();
         b.pageView.applyPageColours();
         b.pageView.buildAll(true);
