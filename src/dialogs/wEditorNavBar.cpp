@@ -303,6 +303,12 @@ void TfrmEditorNavBar::ApplyLook(const TNavStyle &style, const TNavLook &look)
     fillControls();
 }
 
+void TfrmEditorNavBar::MakeCaptionReadable()
+{
+    m_bar.MakeCaptionReadable();
+    fillControls();
+}
+
 void TfrmEditorNavBar::SetStyleCaption(const QString &caption)
 {
     btnStyle->setText(caption);

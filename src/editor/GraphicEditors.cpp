@@ -37,8 +37,10 @@ std::unique_ptr<TXMLWebComponent> InsertNavBar(const TEditorContext &context)
     if (chooser.exec() != QDialog::Accepted)
         return nullptr;
     TfrmEditorNavBar editor(context.site, context.parent);
-    if (const TNavLook *look = chooser.ChosenLook())
+    if (const TNavLook *look = chooser.ChosenLook()) {
         editor.ApplyLook(*chooser.CurrentStyle(), *look);
+        editor.MakeCaptionReadable();
+    }
     editor.SetStyleCaption(QStringLiteral("&Back"));
     if (editor.exec() != QDialog::Accepted)
         return nullptr;

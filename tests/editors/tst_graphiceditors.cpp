@@ -288,6 +288,65 @@ private slots:
         QVERIFY(!width->isEnabled() && !height->isEnabled());
     }
 
+    // A new bar's captions stand out against every shipped style's picture by 4.5:1 at least.
+    void newBarCaptionsReadable()
+    {
+        const auto site = MakeSite(1);
+        TfrmSelectNav chooser;
+        chooser.LoadLibrary(NavLibrary());
+        int looks = 0;
+        for (const auto &category : chooser.Library().Categories()) {
+            for (const auto &style : category.styles) {
+                chooser.SelectStyle(style.name);
+                const TNavLook *look = chooser.ChosenLook();
+                QVERIFY(look);
+                TfrmEditorNavBar editor(site.get());
+                editor.ApplyLook(*chooser.CurrentStyle(), *look);
+                editor.MakeCaptionReadable();
+                const QColor under = editor.bar().CaptionBackground();
+                QVERIFY(under.isValid());
+                const double ratio
+                    = ContrastRatio(ColorRefToRgb(editor.bar().FontColor()), under.rgb());
+                QVERIFY2(ratio >= 4.5,
+                         qPrintable(QStringLiteral("%1: %2 on %3")
+                                        .arg(style.name)
+                                        .arg(ratio)
+                                        .arg(under.name())));
+                ++looks;
+            }
+        }
+        QVERIFY(looks > 5);
+    }
+
+    // The caption colour is kept when it stands out by 4.5:1, else black or white.
+    void captionColourRule_data()
+    {
+        QTest::addColumn<QColor>("picture");
+        QTest::addColumn<QColor>("caption");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("navy on white kept")
+            << QColor(Qt::white) << QColor(0, 0, 128) << QColor(0, 0, 128);
+        QTest::newRow("grey on white")
+            << QColor(Qt::white) << QColor(128, 128, 128) << QColor(Qt::black);
+        QTest::newRow("grey on green")
+            << QColor(0, 128, 0) << QColor(128, 128, 128) << QColor(Qt::white);
+    }
+    void captionColourRule()
+    {
+        QFETCH(QColor, picture);
+        QFETCH(QColor, caption);
+        const QString path = m_home.filePath("caption.png");
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(picture);
+        QVERIFY(image.save(path));
+        TNavBar bar;
+        bar.SetNormalPicture(path);
+        bar.SetFont(QStringLiteral("Arial"), 10,
+                    RGBColor(caption.red(), caption.green(), caption.blue()), 0);
+        bar.MakeCaptionReadable();
+        QTEST(QColor(ColorRefToRgb(bar.FontColor())), "expected");
+    }
+
     // OK after a style: the element carries the bar, and the pictures are the GIF pairs.
     void barEditorOkWritesElementAndPairs()
     {
