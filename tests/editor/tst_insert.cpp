@@ -10,13 +10,17 @@
 #include "ElementEditors.h"
 #include "InsertCommands.h"
 #include "SiteElementCommands.h"
+#include "cwRichServices.h"
 #include "cwRichText.h"
 #include "gwConfig.h"
 #include "gwDesktop.h"
 #include "gwRenderServices.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QPalette>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QtTest>
 
 namespace {
@@ -58,6 +62,30 @@ public:
 
 private:
     int *m_shown;
+};
+
+// The shared text editor as a user who writes lines of text and presses OK (or Cancel when
+// there are none); it notes the text colour it was told.
+class TWritingTextEditor : public TTextEditorIntf
+{
+public:
+    bool EditText(TXMLWebComponent &element, std::uint32_t textColour, std::uint32_t,
+                  const QString &) override
+    {
+        told = textColour;
+        if (lines == 0)
+            return false;
+        TRichText text;
+        text.setDefaultTextColour(textColour);
+        QTextCursor c(text.document());
+        for (int i = 0; i < lines; ++i)
+            c.insertText(i == 0 ? QStringLiteral("A line of words") : QStringLiteral("\nMore"));
+        text.document()->setModified(true);
+        return StoreText(text, element);
+    }
+    int PasteText(TXMLWebComponent &, std::uint32_t, const QString &) override { return 0; }
+    int lines = 0;
+    std::uint32_t told = 0;
 };
 
 const QPoint kScroll(30, 40);
@@ -195,6 +223,46 @@ private slots:
         const QPoint centre = Centred(QSize(150, 90));
         for (int k = 0; k < 3; ++k)
             QCOMPARE(b.page->Components(k)->BoundsRect().topLeft(), centre + k * QPoint(20, 20));
+    }
+
+    // After the text editor's OK a text box is as high as its text laid out at the width inside
+    // its border, plus the border; it never shrinks, and Cancel changes nothing. The editor is
+    // told the window text colour on a page without a text colour.
+    void textBoxGrowsToItsText_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("border");
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("one line keeps the box") << 1 << 0 << false;
+        QTest::newRow("twelve lines") << 12 << 0 << true;
+        QTest::newRow("twelve lines in a border") << 12 << 4 << true;
+        QTest::newRow("cancel") << 0 << 0 << false;
+    }
+    void textBoxGrowsToItsText()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, border);
+        QFETCH(bool, grows);
+        TInsertBench b({"t 2 10 10 200 60"});
+        TXMLWebComponent &e = *b.page->ComponentById("t");
+        if (border > 0) {
+            e.SetInt("borderstyle", 1);
+            e.SetInt("borderwidth", border);
+        }
+        TWritingTextEditor writer;
+        writer.lines = lines;
+        SetTextEditor(&writer);
+        TEditorContext context {b.doc.site(), b.page, nullptr, QString()};
+        const bool confirmed = ElementEditors().Find(ctText)->edit(context, e);
+        SetTextEditor(nullptr);
+        QCOMPARE(confirmed, lines > 0);
+        QCOMPARE(writer.told,
+                 QColorToColour(QGuiApplication::palette().color(QPalette::WindowText)));
+        TRichText stored;
+        const int measured = LoadText(stored, e) ? stored.documentHeight(200 - 2 * border) : 0;
+        QCOMPARE(e.Height(), grows ? measured + 2 * border : 60);
+        QVERIFY(e.Height() >= (lines > 0 ? measured : 0));
+        QCOMPARE(e.Width(), 200);
     }
 
     void presetDefaults_data()
