@@ -2,6 +2,9 @@
 
 #include "gwCommonFunc.h"
 
+#include <QList>
+#include <QString>
+
 class TEditDocument;
 class TPageView;
 class TSurfaceController;
