@@ -3,6 +3,7 @@
 // in its report; the preview writes every page into the Preview folder and opens the current
 // one; the mail gets the current page as mail.html from the work folder.
 #include "../common/RecordingDesktop.h"
+#include "../common/ReviewShot.h"
 #include "SurfaceProbe.h"
 
 #include "WebSurface.h"
@@ -207,6 +208,7 @@ private slots:
                      .left(5),
                  QStringLiteral("read:"));
         QCOMPARE(AwaitOnPage(view, read.arg("http://127.0.0.1:9/")), QStringLiteral("refused"));
+        SaveReviewShot(preview, QStringLiteral("preview-window"));
         // Links between the site's pages are followed.
         RunOnPage(view, "location.href = 'news.html'");
         QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl::fromLocalFile(PreviewFolder() + "news.html"),
@@ -236,6 +238,7 @@ private slots:
         QSignalSpy found(view->page(), &QWebEnginePage::findTextFinished);
         help->find(QStringLiteral("Moving and resizing"));
         QTRY_VERIFY_WITH_TIMEOUT(!found.isEmpty(), 20000);
+        SaveReviewShot(help, QStringLiteral("help-window"));
         QVERIFY(found.last().first().value<QWebEngineFindTextResult>().numberOfMatches() > 0);
         view->pageAction(QWebEnginePage::Back)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(view->url(), index, 20000);

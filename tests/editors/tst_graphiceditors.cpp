@@ -2,6 +2,7 @@
 // dialog, and the image library window, driven without a display; plus a walk over every
 // style, preset and library picture the program ships.
 #include "../common/RecordingMessages.h"
+#include "../common/ReviewShot.h"
 #include "../common/TestHome.h"
 #include "cwNavStyles.h"
 #include "dwWebComponent.h"
@@ -286,6 +287,8 @@ private slots:
         QCOMPARE(width->value(), 60);
         QCOMPARE(height->value(), 22);
         QVERIFY(!width->isEnabled() && !height->isEnabled());
+        editor.resize(1000, 620);
+        SaveReviewShot(&editor, QStringLiteral("navbar-editor"));
     }
 
     // A new bar's captions stand out against every shipped style's picture by 4.5:1 at least.

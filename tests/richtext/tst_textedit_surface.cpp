@@ -3,6 +3,7 @@
 // reopened, the text is there to be edited again, then written as HTML and as a picture.
 // Texts follow the page's text colour on the surface, and a table made with its editor stands
 // on the page through undo and redo.
+#include "../common/ReviewShot.h"
 #include "../editor/SurfaceProbe.h"
 #include "WebSurface.h"
 #include "cwHistoryManager.h"
@@ -382,6 +383,7 @@ private slots:
         QCOMPARE(seen.at(0), seen.at(1));
         QCOMPARE(seen.at(2), QStringLiteral("true"));
         QVERIFY(table->Height() >= TextFitHeight(*page()->ComponentById(id)));
+        SaveReviewShot(m_window.get(), QStringLiteral("table-and-long-text"));
         m_window->action(QStringLiteral("actUndo"))->trigger();
         QCOMPARE(page()->ComponentCount(), before);
         QCOMPARE(EvaluateOnSurface(surface(), probe).toString(), QStringLiteral("gone"));
