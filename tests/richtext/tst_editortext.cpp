@@ -1,4 +1,5 @@
 // The text editor window and the symbol dialog, driven offscreen.
+#include "../common/ReviewShot.h"
 #include "../common/RecordingMessages.h"
 #include "cwRichServices.h"
 #include "dwWebComponent.h"
@@ -375,6 +376,8 @@ private slots:
         // The grid shows the chosen font from the start.
         QVERIFY(!d.cbFont->currentText().isEmpty());
         QCOMPARE(d.grid->fontName(), d.cbFont->currentText());
+        d.resize(640, 360);
+        SaveReviewShot(&d, QStringLiteral("symbol-grid"));
         d.SetCharsetChoice(true, true);
         const bool hasSymbol = d.cbFont->findText(QStringLiteral("Symbol")) >= 0;
         if (hasSymbol) {
