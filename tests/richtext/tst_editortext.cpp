@@ -1,6 +1,6 @@
 // The text editor window and the symbol dialog, driven offscreen.
-#include "../common/ReviewShot.h"
 #include "../common/RecordingMessages.h"
+#include "../common/ReviewShot.h"
 #include "cwRichServices.h"
 #include "dwWebComponent.h"
 #include "gwFolders.h"
