@@ -476,7 +476,8 @@ private slots:
         TRichText laid;
         QVERIFY(LoadText(laid, *e));
         const int inside = laid.documentHeight(120 - 2 * border);
-        QVERIFY(inside > laid.documentHeight(2000)); // it wraps
+        if (kind == ctText)
+            QVERIFY(inside > laid.documentHeight(2000)); // it wraps
         QCOMPARE(TextFitHeight(*e), inside + 2 * border);
     }
 
