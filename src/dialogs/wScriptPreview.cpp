@@ -45,6 +45,7 @@ void TLocalFilesGuard::interceptRequest(QWebEngineUrlRequestInfo &info)
             case QWebEngineUrlRequestInfo::ResourceTypeScript:
             case QWebEngineUrlRequestInfo::ResourceTypeFontResource:
             case QWebEngineUrlRequestInfo::ResourceTypeObject:
+            case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
             case QWebEngineUrlRequestInfo::ResourceTypeFavicon:
                 return;
             default:

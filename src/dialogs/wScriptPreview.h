@@ -7,9 +7,9 @@ class QWebEngineProfile;
 class QWebEngineSettings;
 
 // Keeps the pages of a profile to local files: nothing from the network, and local files
-// only inside folder. With pageFiles, the pictures, media, styles, scripts and fonts a page
-// names are taken wherever they lie on this computer (a written page refers to them where
-// they are); scripts still read nothing outside folder.
+// only inside folder. With pageFiles, the pictures, media, styles, scripts, fonts and inline
+// frames a page names are taken wherever they lie on this computer (a written page refers to
+// them where they are); scripts still read nothing outside folder.
 class TLocalFilesGuard : public QWebEngineUrlRequestInterceptor
 {
 public:

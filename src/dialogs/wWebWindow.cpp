@@ -17,19 +17,23 @@
 namespace {
 
 // Follows links between the pages of the folder; every other address is refused, and a link
-// meant for a new window opens in this one.
+// meant for a new window opens in this one. With pageFiles, inline frames show what the
+// profile's guard lets through.
 class TFolderPage : public QWebEnginePage
 {
 public:
-    TFolderPage(QString folder, QWebEngineProfile *profile, QObject *parent)
+    TFolderPage(QString folder, bool pageFiles, QWebEngineProfile *profile, QObject *parent)
         : QWebEnginePage(profile, parent)
         , m_folder(std::move(folder))
+        , m_pageFiles(pageFiles)
     {
     }
 
 protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
     {
+        if (!isMainFrame && m_pageFiles)
+            return true;
         return url.scheme() == QLatin1String("about")
             || (url.isLocalFile() && TLocalFilesGuard::InsideFolder(m_folder, url.toLocalFile()));
     }
@@ -37,6 +41,7 @@ protected:
 
 private:
     QString m_folder;
+    bool m_pageFiles;
 };
 
 } // namespace
@@ -50,7 +55,7 @@ TfrmWebWindow::TfrmWebWindow(const QString &folder, bool pageFiles, const QStrin
     setWindowTitle(title);
     m_profile = NewGuardedProfile(folder, pageFiles, this);
     m_view = new QWebEngineView(this);
-    auto *page = new TFolderPage(folder, m_profile, m_view);
+    auto *page = new TFolderPage(folder, pageFiles, m_profile, m_view);
     ApplyGuardedSettings(page->settings());
     m_view->setPage(page);
 
