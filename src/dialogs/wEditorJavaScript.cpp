@@ -212,8 +212,9 @@ void TfrmEditorJavaScript::LoadLibrary(const QString &libraryFile)
             m_list->setCurrentItem(root->child(0));
     }
     // The list is wide enough for every name; the window grows by what the list gained.
-    const int needed = m_list->sizeHintForColumn(0) + 2 * m_list->frameWidth()
-        + m_list->verticalScrollBar()->sizeHint().width();
+    // (QTreeView keeps the column's size hint protected; the view's own is the same call.)
+    const int needed = static_cast<QAbstractItemView *>(m_list)->sizeHintForColumn(0)
+        + 2 * m_list->frameWidth() + m_list->verticalScrollBar()->sizeHint().width();
     const int grown = std::max(kListWidth, needed) - m_list->width();
     if (grown != 0 && !m_list->isHidden()) {
         m_list->setFixedWidth(m_list->width() + grown);

@@ -194,10 +194,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto *list = dialog.findChild<QTreeWidget *>();
         QVERIFY(list->topLevelItemCount() == 1 && list->topLevelItem(0)->childCount() > 50);
-        QVERIFY2(list->sizeHintForColumn(0) <= list->viewport()->width(),
-                 qPrintable(QStringLiteral("%1 > %2")
-                                .arg(list->sizeHintForColumn(0))
-                                .arg(list->viewport()->width())));
+        const int needed = static_cast<QAbstractItemView *>(list)->sizeHintForColumn(0);
+        QVERIFY2(needed <= list->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(needed).arg(list->viewport()->width())));
     }
 
     // OK on a linked picture: the element shows the chosen picture at that picture's size.
