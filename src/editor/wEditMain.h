@@ -94,8 +94,8 @@ public:
     // Help: the user guide in the help window, and the About box.
     void showHelp();
     // The help and preview windows once shown (null before, or after they were closed).
-    TfrmWebWindow *helpWindow() const { return m_helpWindow; }
-    TfrmWebWindow *previewWindow() const { return m_previewWindow; }
+    TfrmWebWindow *helpWindow() const;
+    TfrmWebWindow *previewWindow() const;
     void showAbout();
     // "Quillmark &Home Page": the address of the setting Help/HomePage (http or https), or
     // the user guide when none is set.

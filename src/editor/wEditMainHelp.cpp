@@ -28,6 +28,16 @@ void TfrmEditMain::showHelp()
     m_helpWindow->showFile(guide);
 }
 
+TfrmWebWindow *TfrmEditMain::helpWindow() const
+{
+    return m_helpWindow;
+}
+
+TfrmWebWindow *TfrmEditMain::previewWindow() const
+{
+    return m_previewWindow;
+}
+
 void TfrmEditMain::showAbout()
 {
     const QString text
