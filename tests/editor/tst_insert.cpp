@@ -15,6 +15,7 @@
 #include "gwConfig.h"
 #include "gwDesktop.h"
 #include "gwRenderServices.h"
+#include "wEditorText.h"
 
 #include <QGuiApplication>
 #include <QImage>
