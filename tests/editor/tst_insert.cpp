@@ -253,12 +253,17 @@ private slots:
         TWritingTextEditor writer;
         writer.lines = lines;
         SetTextEditor(&writer);
+        // A desktop whose window text is not black.
+        const QPalette before = QGuiApplication::palette();
+        QPalette dark = before;
+        dark.setColor(QPalette::WindowText, QColor(0x10, 0x20, 0x30));
+        QGuiApplication::setPalette(dark);
         TEditorContext context {b.doc.site(), b.page, nullptr, QString()};
         const bool confirmed = ElementEditors().Find(ctText)->edit(context, e);
         SetTextEditor(nullptr);
+        QGuiApplication::setPalette(before);
         QCOMPARE(confirmed, lines > 0);
-        QCOMPARE(writer.told,
-                 QColorToColour(QGuiApplication::palette().color(QPalette::WindowText)));
+        QCOMPARE(writer.told, RGBColor(0x10, 0x20, 0x30));
         TRichText stored;
         const int measured = LoadText(stored, e) ? stored.documentHeight(200 - 2 * border) : 0;
         QCOMPARE(e.Height(), grows ? measured + 2 * border : 60);
@@ -393,6 +398,10 @@ private slots:
         for (int t : before)
             QVERIFY(b.insert.insertFormField(t));
         const int steps = b.steps();
+        QFETCH(QSize, size);
+        // Centred, past the corners of the fields inserted before.
+        const QPoint place = b.insert.NewPlace(size);
+        QCOMPARE(place.x() - Centred(size).x(), place.y() - Centred(size).y());
         TXMLWebComponent *e = b.insert.insertFormField(formType);
         QVERIFY(e);
         QCOMPARE(e->Kind(), int(ctForm));
@@ -405,7 +414,7 @@ private slots:
         QCOMPARE(e->GetAttr("parentformname"), form ? form->GetAttr("formname") : QString());
         QTEST(e->BoundsRect().size(), "size");
         QCOMPARE(e->GetAttr("buttontype"), formType == 2 ? QStringLiteral("1") : QString());
-        QCOMPARE(e->BoundsRect().topLeft(), Centred(e->BoundsRect().size()));
+        QCOMPARE(e->BoundsRect().topLeft(), place);
         QCOMPARE(b.steps(), steps + 1);
         QCOMPARE(b.selected(), QStringList {e->Id()});
         b.checkShown(*e);
