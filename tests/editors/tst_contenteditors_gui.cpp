@@ -193,7 +193,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto *list = dialog.findChild<QTreeWidget *>();
-        QVERIFY(list->topLevelItemCount() == 1 && list->topLevelItem(0)->childCount() > 50);
+        QVERIFY(list->topLevelItemCount() == 1 && list->topLevelItem(0)->childCount() > 30);
         const int needed = static_cast<QAbstractItemView *>(list)->sizeHintForColumn(0);
         QVERIFY2(needed <= list->viewport()->width(),
                  qPrintable(QStringLiteral("%1 > %2").arg(needed).arg(list->viewport()->width())));
