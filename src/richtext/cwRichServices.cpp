@@ -140,7 +140,7 @@ int TextFitHeight(TXMLWebComponent &element)
     if (!LoadText(text, element) || text.isEmpty())
         return 0;
     const int border = element.GetInt("borderstyle") != 0 ? 2 * element.GetInt("borderwidth") : 0;
-    return text.documentHeight(std::max(1, element.Width() - border)) + border;
+    return text.fitHeight(std::max(1, element.Width() - border)) + border;
 }
 
 bool StoreText(TRichText &text, TXMLWebComponent &element, const QString &siteFolder)

@@ -38,7 +38,7 @@ bool LoadText(TRichText &text, TXMLWebComponent &element, const QString &siteFol
 bool StoreText(TRichText &text, TXMLWebComponent &element, const QString &siteFolder = {});
 
 // The height a text or table element needs to show all of its text: the text laid out at
-// the width inside the box's border (the layout of text drawn as a picture), plus the border.
+// the width inside the box's border (TRichText::fitHeight), plus the border.
 // 0 when the element holds no text.
 int TextFitHeight(TXMLWebComponent &element);
 

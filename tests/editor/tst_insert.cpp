@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(confirmed, lines > 0);
         QCOMPARE(writer.told, RGBColor(0x10, 0x20, 0x30));
         TRichText stored;
-        const int measured = LoadText(stored, e) ? stored.documentHeight(200 - 2 * border) : 0;
+        const int measured = LoadText(stored, e) ? stored.fitHeight(200 - 2 * border) : 0;
         QCOMPARE(e.Height(), grows ? measured + 2 * border : 60);
         QVERIFY(e.Height() >= (lines > 0 ? measured : 0));
         QCOMPARE(e.Width(), 200);

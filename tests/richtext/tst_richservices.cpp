@@ -475,9 +475,12 @@ private slots:
         QVERIFY(StoreText(t, *e));
         TRichText laid;
         QVERIFY(LoadText(laid, *e));
-        const int inside = laid.documentHeight(120 - 2 * border);
-        if (kind == ctText)
-            QVERIFY(inside > laid.documentHeight(2000)); // it wraps
+        const int inside = laid.fitHeight(120 - 2 * border);
+        QVERIFY(inside >= laid.documentHeight(120 - 2 * border));
+        if (kind == ctText) {
+            QVERIFY(inside > laid.fitHeight(2000)); // it wraps
+            QCOMPARE(inside, laid.documentHeight(120 - 2 * border));
+        }
         QCOMPARE(TextFitHeight(*e), inside + 2 * border);
     }
 
