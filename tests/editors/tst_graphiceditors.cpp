@@ -315,6 +315,10 @@ private slots:
                                         .arg(style.name)
                                         .arg(ratio)
                                         .arg(under.name())));
+                if (looks == 0) {
+                    editor.resize(1000, 620);
+                    SaveReviewShot(&editor, QStringLiteral("new-navbar-caption"));
+                }
                 ++looks;
             }
         }
