@@ -3,10 +3,10 @@
 #include "ContentEditors.h"
 #include "GraphicEditors.h"
 
+#include "cwRichServices.h"
 #include "dwWebPage.h"
 #include "gwCommonFunc.h"
 #include "wEditorText.h"
-#include "cwRichServices.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -235,18 +235,19 @@ private slots:
         // A click as the user makes it (the history skips pages left by script alone).
         QTRY_VERIFY_WITH_TIMEOUT(RunOnPage(view, "document.readyState").toString() == "complete",
                                  20000);
-        const QVariantList box
-            = RunOnPage(view, "(function () { const r = document.querySelector("
-                              "'a[href=\"editing.html\"]').getBoundingClientRect();"
-                              " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
-                  .toList();
+        const QVariantList box = RunOnPage(view,
+                                           "(function () { const r = document.querySelector("
+                                           "'a[href=\"editing.html\"]').getBoundingClientRect();"
+                                           " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+                                     .toList();
         QCOMPARE(box.size(), 2);
         QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {},
                           QPoint(box.at(0).toInt(), box.at(1).toInt()));
         const QUrl editing = QUrl::fromLocalFile(DataFolder() + "help/editing.html");
         QTRY_COMPARE_WITH_TIMEOUT(view->url(), editing, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(
-            RunOnPage(view, "document.readyState == 'complete' && document.title").toString()
+            RunOnPage(view, "document.readyState == 'complete' && document.title")
+                .toString()
                 .startsWith("Placing"),
             20000);
         QSignalSpy found(view->page(), &QWebEnginePage::findTextFinished);
