@@ -103,7 +103,7 @@ TColorButton::TColorButton(const QString &noneCaption, const QString &moreCaptio
     QAction *more = m_menu->addAction(moreCaption);
     connect(more, &QAction::triggered, this, [this] {
         TColor chosen = m_colour;
-        if (PickMoreColor(m_colour == kNoColor ? RGBColor(255, 255, 255) : m_colour, chosen, this))
+        if (PickMoreColor(ColourOf(shownColour()), chosen, this))
             choose(chosen);
     });
     connect(m_menu, &QMenu::aboutToShow, this, [this] {
@@ -124,6 +124,19 @@ void TColorButton::setFace(const QPixmap &face)
 {
     m_face = face;
     redraw();
+}
+
+void TColorButton::setNoneShows(const QColor &shows)
+{
+    m_noneShows = shows;
+    redraw();
+}
+
+QColor TColorButton::shownColour() const
+{
+    if (m_colour != kNoColor)
+        return QColorOf(m_colour);
+    return m_noneShows.isValid() ? m_noneShows : QColor(Qt::white);
 }
 
 void TColorButton::choose(TColor colour)

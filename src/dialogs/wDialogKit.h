@@ -40,6 +40,10 @@ public:
     QMenu *menu() const { return m_menu; }
     // Overrides the face (a gradient or picture fill); a null picture returns to the colour.
     void setFace(const QPixmap &face);
+    // The colour the face shows while the colour is none (invalid: a crossed box).
+    void setNoneShows(const QColor &shows);
+    // The colour the face shows; "More Colors" starts at it (white for a crossed box).
+    QColor shownColour() const;
     QAction *noneAction() const { return m_none; }
 
     static const TColor kPalette[16];

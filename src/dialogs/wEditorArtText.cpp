@@ -250,6 +250,9 @@ void TfrmEditorArtText::accept()
 {
     if (Text().trimmed().isEmpty())
         return;
+    // A size typed without Enter counts too.
+    if (cbSize->currentText().trimmed() != QString::number(m_size))
+        SetSizeText(cbSize->currentText());
     m_art = Current();
     QDialog::accept();
 }

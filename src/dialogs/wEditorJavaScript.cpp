@@ -17,9 +17,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -66,7 +69,11 @@ TfrmEditorJavaScript::TfrmEditorJavaScript(const QString &previewFolder, QWidget
         fillControls();
         m_preview->showFile(m_rules.PreviewFile());
     });
-    resize(kListWidth + 12 + 520, 560);
+    // Wide enough that the window narrowed for editing one script (list hidden) still holds
+    // its controls in the fonts installed here.
+    const QMargins margins = outer->contentsMargins();
+    const int narrowest = right->minimumSize().width() + margins.left() + margins.right();
+    resize(kListWidth + 12 + std::max(520, narrowest), 560);
 }
 
 void TfrmEditorJavaScript::buildPages()
@@ -204,13 +211,22 @@ void TfrmEditorJavaScript::LoadLibrary(const QString &libraryFile)
         if (root->childCount() > 0)
             m_list->setCurrentItem(root->child(0));
     }
+    // The list is wide enough for every name; the window grows by what the list gained.
+    // (QTreeView keeps the column's size hint protected; the view's own is the same call.)
+    const int needed = static_cast<QAbstractItemView *>(m_list)->sizeHintForColumn(0)
+        + 2 * m_list->frameWidth() + m_list->verticalScrollBar()->sizeHint().width();
+    const int grown = std::max(kListWidth, needed) - m_list->width();
+    if (grown != 0 && !m_list->isHidden()) {
+        m_list->setFixedWidth(m_list->width() + grown);
+        resize(width() + grown, height());
+    }
 }
 
 void TfrmEditorJavaScript::EditScript(TXMLWebComponent &element)
 {
     if (m_list->isVisible() || !m_list->isHidden()) {
         m_list->hide();
-        resize(width() - (kListWidth + 12), height());
+        resize(width() - (m_list->width() + 12), height());
     }
     m_heading->setText(QStringLiteral("Predefined Javascript: "));
     m_rules.EditScript(element);

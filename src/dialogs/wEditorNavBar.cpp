@@ -148,6 +148,7 @@ TfrmEditorNavBar::TfrmEditorNavBar(const TXMLWebSite *site, QWidget *parent)
     btnUnderline = new QCheckBox(QStringLiteral("Underline"));
     btnTextColor = new TColorButton(QString(), QStringLiteral("More Color .."));
     btnOverColor = new TColorButton(QStringLiteral("No Change"), QStringLiteral("More Color .."));
+    btnOverColor->setObjectName(QStringLiteral("btnOverColor"));
     auto *fontBox = new QGroupBox(QStringLiteral("Text"));
     auto *ff = new QFormLayout(fontBox);
     ff->addRow(QStringLiteral("Font: "), cbFont);
@@ -165,7 +166,9 @@ TfrmEditorNavBar::TfrmEditorNavBar(const TXMLWebSite *site, QWidget *parent)
     rbHorizontal = new QRadioButton(QStringLiteral("Ho&rizontal bar"));
     spSpace = Spin(0, 999, QStringLiteral(" pixels"));
     spWidth = Spin(1, 2000);
+    spWidth->setObjectName(QStringLiteral("spWidth"));
     spHeight = Spin(1, 2000);
+    spHeight->setObjectName(QStringLiteral("spHeight"));
     spHorMargin = Spin(0, 999);
     spVerMargin = Spin(0, 999);
     auto *layoutBox = new QGroupBox(QStringLiteral("Layout"));
@@ -187,8 +190,11 @@ TfrmEditorNavBar::TfrmEditorNavBar(const TXMLWebSite *site, QWidget *parent)
 
     // Pictures.
     edtNormal = new QLineEdit;
+    edtNormal->setObjectName(QStringLiteral("edtNormal"));
     edtOver = new QLineEdit;
+    edtOver->setObjectName(QStringLiteral("edtOver"));
     edtSound = new QLineEdit;
+    edtSound->setObjectName(QStringLiteral("edtSound"));
     auto *picBox = new QGroupBox(QStringLiteral("Images"));
     auto *pf = new QFormLayout(picBox);
     const auto fileRow = [pf](const QString &label, QLineEdit *field, QPushButton *&browse) {
@@ -202,6 +208,8 @@ TfrmEditorNavBar::TfrmEditorNavBar(const TXMLWebSite *site, QWidget *parent)
     fileRow(QStringLiteral("Original Image:"), edtNormal, bNormal);
     fileRow(QStringLiteral("Mouseover Image:"), edtOver, bOver);
     fileRow(QStringLiteral("Mouseover Sound:"), edtSound, bSound);
+    bNormal->setObjectName(QStringLiteral("btnBrowseNormal"));
+    bOver->setObjectName(QStringLiteral("btnBrowseOver"));
 
     // Live view and the dialog's buttons.
     m_view = new TNavBarView(m_bar);
@@ -295,6 +303,12 @@ void TfrmEditorNavBar::ApplyLook(const TNavStyle &style, const TNavLook &look)
     fillControls();
 }
 
+void TfrmEditorNavBar::MakeCaptionReadable()
+{
+    m_bar.MakeCaptionReadable();
+    fillControls();
+}
+
 void TfrmEditorNavBar::SetStyleCaption(const QString &caption)
 {
     btnStyle->setText(caption);
@@ -310,10 +324,14 @@ void TfrmEditorNavBar::fillControls()
     btnUnderline->setChecked(m_bar.FontStyle() & 4);
     btnTextColor->setColour(m_bar.FontColor());
     btnOverColor->setColour(m_bar.ActiveColor());
+    btnOverColor->setNoneShows(QColorOf(m_bar.FontColor()));
     (m_bar.Vertical() ? rbVertical : rbHorizontal)->setChecked(true);
     spSpace->setValue(m_bar.Spacing());
     spWidth->setValue(m_bar.ButtonWidth());
     spHeight->setValue(m_bar.ButtonHeight());
+    // A style picture gives the buttons its size.
+    spWidth->setEnabled(!m_bar.PictureSetsSize());
+    spHeight->setEnabled(!m_bar.PictureSetsSize());
     spHorMargin->setValue(m_bar.HorMargin());
     spVerMargin->setValue(m_bar.VerMargin());
     edtNormal->setText(m_bar.NormalPicturePath());
@@ -369,6 +387,8 @@ void TfrmEditorNavBar::controlsChanged()
         | (btnUnderline->isChecked() ? 4 : 0) | (m_bar.FontStyle() & 8);
     m_bar.SetFont(cbFont->fontName(), spSize->value(), btnTextColor->colour(), style);
     m_bar.SetActiveColor(btnOverColor->colour());
+    // "No Change" keeps the caption's colour: the button shows it.
+    btnOverColor->setNoneShows(QColorOf(m_bar.FontColor()));
     m_bar.SetVertical(rbVertical->isChecked());
     m_bar.SetSpacing(spSpace->value());
     m_bar.SetButtonWidth(spWidth->value());
@@ -461,12 +481,21 @@ void TfrmEditorNavBar::browsePicture(QLineEdit *field, bool mouseOver)
         = ChooseFile(this, QString(), kPictureFilter, field->text(), TRememberedFolder::Image);
     if (file.isEmpty())
         return;
-    field->setText(file);
+    // The chosen picture may size the buttons: the controls are filled again, keeping the
+    // button shown and the paths typed in the other fields.
+    const int selected = SelectedButton();
+    const QString typedNormal = edtNormal->text();
+    const QString typedOver = edtOver->text();
+    const QString typedSound = edtSound->text();
     if (mouseOver)
         m_bar.SetMouseOverPicture(file);
     else
         m_bar.SetNormalPicture(file);
     fillControls();
+    edtNormal->setText(mouseOver ? typedNormal : file);
+    edtOver->setText(mouseOver ? file : typedOver);
+    edtSound->setText(typedSound);
+    SelectButton(std::max(0, selected));
 }
 
 void TfrmEditorNavBar::accept()

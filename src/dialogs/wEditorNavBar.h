@@ -35,6 +35,8 @@ public:
     void ApplyLook(const TNavStyle &style, const TNavLook &look);
     // "&Style" becomes "&Back" when the editor follows the style chooser.
     void SetStyleCaption(const QString &caption);
+    // A new bar: the caption colour stands out against the style's picture (TNavBar).
+    void MakeCaptionReadable();
     // Where "&Style" finds the library (the component folder's navbar/all.nav).
     void SetLibraryPath(const QString &path) { m_libraryPath = path; }
 

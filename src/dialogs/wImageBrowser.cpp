@@ -7,12 +7,15 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QMimeData>
 #include <QPainter>
+#include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -276,8 +279,32 @@ void TfrmBrowseImage::SetRolledUp(bool rolledUp)
     }
 }
 
-void TfrmBrowseImage::showLibrary()
+QRect TfrmBrowseImage::PlaceBeside(const QRect &main, QSize size, const QRect &available)
 {
+    const int width = std::min(size.width(), available.width());
+    const int height = std::min(size.height(), available.height());
+    int left = main.right() + 1;
+    if (left + width > available.right() + 1)
+        left = main.left() - width;
+    if (left < available.left())
+        left = available.right() + 1 - width;
+    const int top = std::clamp(main.top(), available.top(), available.bottom() + 1 - height);
+    return QRect(left, top, width, height);
+}
+
+void TfrmBrowseImage::showLibrary(const QWidget *beside)
+{
+    if (!m_placed && beside) {
+        m_placed = true;
+        const QScreen *screen = beside->screen();
+        // The frame is not known before the window is shown: its caption is allowed for.
+        const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        const QRect frame
+            = PlaceBeside(beside->frameGeometry(), size() + QSize(0, caption),
+                          screen ? screen->availableGeometry() : beside->frameGeometry());
+        resize(frame.width(), frame.height() - caption);
+        move(frame.topLeft());
+    }
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     show();
     raise();
@@ -290,6 +317,15 @@ void TfrmBrowseImage::closeEvent(QCloseEvent *event)
     event->ignore();
     hide();
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
+}
+
+void TfrmBrowseImage::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool TfrmBrowseImage::event(QEvent *event)

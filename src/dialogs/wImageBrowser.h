@@ -46,11 +46,17 @@ public:
     class QMimeData *DragData() const;
     void SetRolledUp(bool rolledUp);
     bool RolledUp() const { return m_rolledUp; }
-    // Shows the window as it was left, above the others.
-    void showLibrary();
+    // Shows the window as it was left, above the others; the first time beside the window
+    // beside (when given), inside the screen's available area.
+    void showLibrary(const QWidget *beside = nullptr);
+    // Where a window frame of that size goes beside the frame main: to its right, else to its
+    // left, else against the available area's right edge; its top level with main's; always
+    // inside available (smaller when it does not fit).
+    static QRect PlaceBeside(const QRect &main, QSize size, const QRect &available);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
@@ -63,6 +69,7 @@ private:
     QString m_relative; // m_folder below the library's root
     QStringList m_files;
     bool m_rolledUp = false;
+    bool m_placed = false;
     int m_heightBefore = 0;
     QTreeWidget *tvFolders;
     TLibraryList *lvImages;

@@ -253,6 +253,8 @@ TfrmInsertSymbol::TfrmInsertSymbol(QWidget *parent)
         const QSignalBlocker block(cbFont);
         cbFont->setCurrentIndex(symbol >= 0 ? symbol : 0);
     }
+    // The grid is drawn in the font chosen from the first paint on.
+    grid->setFontName(cbFont->currentText());
     fillCharsets();
     const int symbolSet = cbCharset->findData(kSymbolCharset);
     if (symbolSet >= 0)

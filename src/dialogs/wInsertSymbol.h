@@ -17,6 +17,7 @@ public:
     explicit TSymbolGrid(QWidget *parent = nullptr);
 
     void setFontName(const QString &name);
+    QString fontName() const { return m_fontName; }
     void setCharset(int charset);
     int rows() const { return m_rows; }
     int selectedCode() const { return m_selected; }

@@ -8,9 +8,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 
-namespace {
-
-bool InsideFolder(const QString &folder, const QString &path)
+bool TLocalFilesGuard::InsideFolder(const QString &folder, const QString &path)
 {
     const QString base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + QLatin1Char('/');
     const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -22,30 +20,64 @@ bool InsideFolder(const QString &folder, const QString &path)
     return real.isEmpty() || real.startsWith(realBase);
 }
 
-// Lets local files through only from the preview folder, and nothing from the network.
-class TPreviewGuard : public QWebEngineUrlRequestInterceptor
+TLocalFilesGuard::TLocalFilesGuard(QString folder, bool pageFiles, QObject *parent)
+    : QWebEngineUrlRequestInterceptor(parent)
+    , m_folder(std::move(folder))
+    , m_pageFiles(pageFiles)
 {
-public:
-    TPreviewGuard(QString folder, QObject *parent)
-        : QWebEngineUrlRequestInterceptor(parent)
-        , m_folder(std::move(folder))
-    {
-    }
-    void interceptRequest(QWebEngineUrlRequestInfo &info) override
-    {
-        const QUrl url = info.requestUrl();
-        const QString scheme = url.scheme();
-        if (scheme == QLatin1String("data") || scheme == QLatin1String("blob")
-            || scheme == QLatin1String("about"))
-            return;
-        if (url.isLocalFile() && InsideFolder(m_folder, url.toLocalFile()))
-            return;
-        info.block(true);
-    }
+}
 
-private:
-    QString m_folder;
-};
+void TLocalFilesGuard::interceptRequest(QWebEngineUrlRequestInfo &info)
+{
+    const QUrl url = info.requestUrl();
+    const QString scheme = url.scheme();
+    if (scheme == QLatin1String("data") || scheme == QLatin1String("blob")
+        || scheme == QLatin1String("about"))
+        return;
+    if (url.isLocalFile()) {
+        if (InsideFolder(m_folder, url.toLocalFile()))
+            return;
+        if (m_pageFiles) {
+            switch (info.resourceType()) {
+            case QWebEngineUrlRequestInfo::ResourceTypeImage:
+            case QWebEngineUrlRequestInfo::ResourceTypeMedia:
+            case QWebEngineUrlRequestInfo::ResourceTypeStylesheet:
+            case QWebEngineUrlRequestInfo::ResourceTypeScript:
+            case QWebEngineUrlRequestInfo::ResourceTypeFontResource:
+            case QWebEngineUrlRequestInfo::ResourceTypeObject:
+            case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
+            case QWebEngineUrlRequestInfo::ResourceTypeFavicon:
+                return;
+            default:
+                break;
+            }
+        }
+    }
+    info.block(true);
+}
+
+QWebEngineProfile *NewGuardedProfile(const QString &folder, bool pageFiles, QObject *parent)
+{
+    auto *profile = new QWebEngineProfile(parent); // off the record: keeps nothing on disk
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    profile->setUrlRequestInterceptor(new TLocalFilesGuard(folder, pageFiles, profile));
+    return profile;
+}
+
+void ApplyGuardedSettings(QWebEngineSettings *s)
+{
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    s->setDefaultTextEncoding(QStringLiteral("utf-8"));
+}
+
+namespace {
 
 class TPreviewPage : public QWebEnginePage
 {
@@ -88,21 +120,10 @@ TScriptPreview::TScriptPreview(const QString &folder, QWidget *parent)
     : QWebEngineView(parent)
     , m_folder(folder)
 {
-    m_profile = new QWebEngineProfile(this); // off the record: keeps nothing on disk
-    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    m_profile->setUrlRequestInterceptor(new TPreviewGuard(folder, m_profile));
+    m_profile = NewGuardedProfile(folder, false, this);
     auto *page = new TPreviewPage(m_profile, this);
-    QWebEngineSettings *s = page->settings();
-    s->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
-    s->setDefaultTextEncoding(QStringLiteral("utf-8"));
+    ApplyGuardedSettings(page->settings());
+    page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     setPage(page);
     setContextMenuPolicy(Qt::NoContextMenu);
 }
@@ -115,7 +136,7 @@ TScriptPreview::~TScriptPreview()
 
 void TScriptPreview::showFile(const QString &file)
 {
-    if (!InsideFolder(m_folder, file))
+    if (!TLocalFilesGuard::InsideFolder(m_folder, file))
         return;
     const QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
     static_cast<TPreviewPage *>(page())->expect(url);

@@ -221,6 +221,7 @@ std::unique_ptr<TXMLWebComponent> InsertTable(const TEditorContext &context)
     PrepareTableEditor(editor, context);
     if (!editor.CreateTable(*e, ask.Rows(), ask.Columns(), ask.TableWidth()))
         return nullptr; // Cancel: the new record goes
+    GrowToFitText(*e);
     return e;
 }
 
@@ -228,7 +229,10 @@ bool EditTable(const TEditorContext &context, TXMLWebComponent &element)
 {
     TfrmEditorTable editor(context.parent);
     PrepareTableEditor(editor, context);
-    return editor.EditTable(element);
+    if (!editor.EditTable(element))
+        return false;
+    GrowToFitText(element);
+    return true;
 }
 
 } // namespace

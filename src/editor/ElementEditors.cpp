@@ -3,11 +3,14 @@
 #include "ContentEditors.h"
 #include "GraphicEditors.h"
 
+#include "cwRichServices.h"
 #include "dwWebPage.h"
 #include "gwCommonFunc.h"
 #include "wEditorText.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPalette>
 
 void TElementEditors::Register(int kind, TElementEditor editor)
 {
@@ -37,10 +40,18 @@ bool TElementEditors::CanEdit(int kind) const
     return e && e->edit;
 }
 
+void GrowToFitText(TXMLWebComponent &element)
+{
+    const int fit = TextFitHeight(element);
+    if (fit > element.Height())
+        element.SetHeight(fit);
+}
+
 namespace {
 
 // Text and marquee elements: the shared text editor window with the page's text and link
-// colours (black when the page sets none).
+// colours (the window text colour when the page sets none). A text box then grows to show
+// its whole text.
 bool EditTextElement(const TEditorContext &context, TXMLWebComponent &element)
 {
     TTextEditorIntf *editor = TextEditor();
@@ -48,11 +59,15 @@ bool EditTextElement(const TEditorContext &context, TXMLWebComponent &element)
         return false;
     TColor text = HtmlToColor(context.page->GetAttr("textcolor"));
     if (text == kNoColor)
-        text = RGBColor(0, 0, 0);
+        text = QColorToColour(QGuiApplication::palette().color(QPalette::WindowText));
     const TColor link = HtmlToColor(context.page->GetAttr("hyperlinkcolor"));
     const QString siteFolder
         = context.projectFile.isEmpty() ? QString() : QFileInfo(context.projectFile).absolutePath();
-    return editor->EditText(element, text, link, siteFolder);
+    if (!editor->EditText(element, text, link, siteFolder))
+        return false;
+    if (element.Kind() == ctText)
+        GrowToFitText(element);
+    return true;
 }
 
 TElementEditors MakeRegistry()

@@ -3,7 +3,9 @@
 #include "EditDocument.h"
 #include "gwMessages.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 TFileCommands::TFileCommands(TEditDocument &document, TFileDialogs &dialogs)
     : m_doc(document)
@@ -79,10 +81,10 @@ void TFileCommands::open()
 
 void TFileCommands::newFromTemplate(const std::function<QString()> &chooseTemplate)
 {
-    if (!closeSite())
-        return;
     const QString project = chooseTemplate ? chooseTemplate() : QString();
-    if (project.isEmpty() || m_doc.openSite(project, true) != 1)
+    if (project.isEmpty() || !closeSite())
+        return;
+    if (m_doc.openSite(project, true) != 1)
         m_doc.startBlankSite();
     if (siteChanged)
         siteChanged();
@@ -111,9 +113,19 @@ bool TFileCommands::save()
     return m_doc.currentFile().isEmpty() ? saveAs() : saveTo(m_doc.currentFile());
 }
 
+QString TFileCommands::saveStartFolder() const
+{
+    if (!savePath.isEmpty() && QFileInfo(savePath).isDir())
+        return savePath;
+    if (!m_doc.currentFile().isEmpty())
+        return QFileInfo(m_doc.currentFile()).absolutePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 bool TFileCommands::saveAs()
 {
-    QString file = m_dialogs.saveProject(savePath);
+    QString file = m_dialogs.saveProject(saveStartFolder());
     if (file.isEmpty())
         return false;
     if (QFileInfo(file).suffix().isEmpty())

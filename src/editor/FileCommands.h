@@ -41,9 +41,13 @@ public:
     bool openFile(const QString &file);
     bool save();
     bool saveAs();
+    // Where the save dialog starts: savePath, else the open project's folder, else the user's
+    // documents folder.
+    QString saveStartFolder() const;
     // New Site from Template: chooseTemplate shows the template list and gives the chosen
-    // project file (empty when cancelled); the template opens as a new, untitled site, and
-    // anything else leaves a blank site.
+    // project file (empty when cancelled). Cancel changes nothing; a chosen template closes
+    // the open site (which may ask to save) and opens as a new, untitled site, or leaves a
+    // blank site when it cannot be read.
     void newFromTemplate(const std::function<QString()> &chooseTemplate);
 
 private:

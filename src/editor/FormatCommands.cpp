@@ -95,16 +95,45 @@ void TFormatCommands::StartPicking()
 {
     m_picking = true;
     m_pickChanged = false;
+    m_before.clear();
+    for (const TSelectObject &entry : m_controller.selection().selected())
+        if (entry.Element)
+            m_before.append(
+                {entry.Id, entry.Element->GetAttr("bgcolor"), entry.Element->GetAttr("fillstyle")});
+    m_pageBefore = m_doc.page() ? m_doc.page()->GetAttr("backgroundcolor") : QString();
+    m_colourBefore = m_colour;
 }
 
-void TFormatCommands::StopPicking()
+void TFormatCommands::StopPicking(bool keep)
 {
     if (!m_picking)
         return;
     m_picking = false;
-    if (m_pickChanged)
+    if (m_pickChanged && keep) {
         m_controller.host().recordChange(QStringLiteral("Change Bg Color"));
+    } else if (m_pickChanged) {
+        for (TSelectObject &entry : m_controller.selection().selected()) {
+            for (const TLookBefore &before : std::as_const(m_before)) {
+                if (before.id != entry.Id || !entry.Element)
+                    continue;
+                TXMLWebComponent &e = *entry.Element;
+                e.SetAttr("bgcolor", before.bgcolor);
+                if (e.Kind() == ctShape && e.GetAttr("fillstyle") != before.fillstyle) {
+                    e.SetAttr("fillstyle", before.fillstyle);
+                    m_pageView.redrawShape(e);
+                }
+                m_pageView.refreshElementView(entry, e);
+            }
+        }
+        if (TXMLWebPage *page = m_doc.page();
+            page && page->GetAttr("backgroundcolor") != m_pageBefore) {
+            page->SetAttr("backgroundcolor", m_pageBefore);
+            m_pageView.applyPageColours();
+        }
+        m_colour = m_colourBefore;
+    }
     m_pickChanged = false;
+    m_before.clear();
 }
 
 TXMLWebComponent *TFormatCommands::linkTarget() const

@@ -2,6 +2,9 @@
 
 #include "gwCommonFunc.h"
 
+#include <QList>
+#include <QString>
+
 class TEditDocument;
 class TPageView;
 class TSurfaceController;
@@ -26,9 +29,9 @@ public:
     bool ApplyColour(TColor c);
     // The screen colour picker: while it runs sampled colours are applied without a step and
     // rounded rectangles and ellipses are left alone; the end records one step when anything
-    // changed.
+    // changed, or, when not kept (Cancel), puts back the colours from before the picker.
     void StartPicking();
-    void StopPicking();
+    void StopPicking(bool keep = true);
     bool picking() const { return m_picking; }
 
     // The one selected element that "Link to..." acts on, or null.
@@ -47,4 +50,12 @@ private:
     TColor m_colour = kNoColor;
     bool m_picking = false;
     bool m_pickChanged = false;
+    // What the picker may change, as it was when it started.
+    struct TLookBefore
+    {
+        QString id, bgcolor, fillstyle;
+    };
+    QList<TLookBefore> m_before;
+    QString m_pageBefore;
+    TColor m_colourBefore = kNoColor;
 };

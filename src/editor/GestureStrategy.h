@@ -7,6 +7,7 @@
 #include <QString>
 
 class TSurfaceController;
+class TXMLWebComponent;
 
 // One pointer gesture, chosen on mouse-down: it gets the pointer moves (document
 // coordinates) and either finishes at the release or is cancelled.
@@ -65,8 +66,12 @@ public:
     void cancel() override;
 
     // The new rectangle for a drag by (dx, dy) from start; minimum sizes from the settings.
+    // A corner keeps the starting proportions when keepProportions.
     static QRect Resized(const QRect &start, const QString &edge, int dx, int dy, int minWidth,
-                         int minHeight);
+                         int minHeight, bool keepProportions);
+    // Pictures (images, rollover images, art text, Flash, shapes filled with a picture) keep
+    // their proportions by a corner unless Shift is held; every other kind the other way round.
+    static bool KeepsProportions(const TXMLWebComponent *element, bool shift);
 
 private:
     QPoint m_down;

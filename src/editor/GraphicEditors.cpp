@@ -15,6 +15,7 @@
 #include "wImageBrowser.h"
 #include "wNavbarTemplate.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -36,8 +37,10 @@ std::unique_ptr<TXMLWebComponent> InsertNavBar(const TEditorContext &context)
     if (chooser.exec() != QDialog::Accepted)
         return nullptr;
     TfrmEditorNavBar editor(context.site, context.parent);
-    if (const TNavLook *look = chooser.ChosenLook())
+    if (const TNavLook *look = chooser.ChosenLook()) {
         editor.ApplyLook(*chooser.CurrentStyle(), *look);
+        editor.MakeCaptionReadable();
+    }
     editor.SetStyleCaption(QStringLiteral("&Back"));
     if (editor.exec() != QDialog::Accepted)
         return nullptr;
@@ -137,7 +140,7 @@ void SetImageLibraryTarget(std::function<bool(const QString &path, bool asBackgr
     const bool open = bool(insert);
     LibraryTarget() = std::move(insert);
     if (open)
-        SetImageLibrary([] { ImageLibraryWindow().showLibrary(); });
+        SetImageLibrary([] { ImageLibraryWindow().showLibrary(QApplication::activeWindow()); });
     else
         SetImageLibrary({});
 }

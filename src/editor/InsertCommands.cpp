@@ -18,6 +18,9 @@
 #include <QRandomGenerator>
 #include <QScreen>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 const QString kPlaceholder = QStringLiteral("Double click to edit text");
@@ -161,6 +164,41 @@ TXMLWebComponent *TInsertCommands::PlaceAtRandom(std::unique_ptr<TXMLWebComponen
     return InsertElement(std::move(element), batch);
 }
 
+QPoint TInsertCommands::NewPlace(QSize size) const
+{
+    const TSurfaceMetrics &m = m_controller.view().metrics();
+    // Before the view reported its size, the area new elements took before.
+    const int visibleWidth = m.clientWidth > 0 ? m.clientWidth : 400;
+    const int visibleHeight = m.clientHeight > 0 ? m.clientHeight : 300;
+    QPoint p = scroll()
+        + QPoint(std::max(0, (visibleWidth - size.width()) / 2),
+                 std::max(0, (visibleHeight - size.height()) / 2));
+    const TXMLWebPage *page = m_doc.page();
+    const int count = page ? page->ComponentCount() : 0;
+    // One element can hold two places in a row, no more.
+    for (int step = 0; step < 2 * count; ++step) {
+        bool taken = false;
+        for (int k = 0; k < count && !taken; ++k) {
+            const TXMLWebComponent *c = page->Components(k);
+            taken = std::abs(c->Left() - p.x()) < kCascade && std::abs(c->Top() - p.y()) < kCascade;
+        }
+        if (!taken)
+            break;
+        p += QPoint(kCascade, kCascade);
+    }
+    return p;
+}
+
+TXMLWebComponent *TInsertCommands::PlaceNew(std::unique_ptr<TXMLWebComponent> element, bool batch)
+{
+    if (!element)
+        return nullptr;
+    const QPoint p = NewPlace(QSize(element->Width(), element->Height()));
+    element->SetLeft(p.x());
+    element->SetTop(p.y());
+    return InsertElement(std::move(element), batch);
+}
+
 TXMLWebComponent *TInsertCommands::InsertImageFile(const QString &file, int width, int height,
                                                    int x, int y)
 {
@@ -205,7 +243,7 @@ TXMLWebComponent *TInsertCommands::insertPreset(const QString &action)
         e->SetAttr(name, value);
     if (preset->kind == ctBookmark)
         e->SetAttr("bookname", e->Id());
-    return PlaceAtRandom(std::move(e), false);
+    return PlaceNew(std::move(e), false);
 }
 
 std::unique_ptr<TXMLWebComponent> TInsertCommands::newFormField(int formType) const
@@ -288,10 +326,7 @@ TXMLWebComponent *TInsertCommands::insertFormField(int formType)
             e->SetInt("originheight", height);
         }
     }
-    const QPoint s = scroll();
-    e->SetLeft(s.x() + randomBelow(200));
-    e->SetTop(s.y() + randomBelow(200));
-    return InsertElement(std::move(e), false);
+    return PlaceNew(std::move(e), false);
 }
 
 bool TInsertCommands::insertEmailForm()
@@ -306,9 +341,10 @@ bool TInsertCommands::insertEmailForm()
         return false;
     }
     m_controller.clearSelection();
-    const QPoint s = scroll();
-    const int a = s.x() + randomBelow(400);
-    const int b = s.y() + randomBelow(100);
+    // The six elements span (29, 60) to (300, 296) of the example's own corner (a, b).
+    const QPoint corner = NewPlace(QSize(271, 236)) - QPoint(29, 60);
+    const int a = corner.x();
+    const int b = corner.y();
     auto place = [this](std::unique_ptr<TXMLWebComponent> e, int x, int y, int w, int h) {
         e->SetLeft(x);
         e->SetTop(y);
@@ -356,7 +392,7 @@ TXMLWebComponent *TInsertCommands::insertWithEditor(int kind, const TEditorConte
     std::unique_ptr<TXMLWebComponent> e = editor->insert(context);
     if (!e)
         return nullptr; // cancelled
-    TXMLWebComponent *added = PlaceAtRandom(std::move(e), false);
+    TXMLWebComponent *added = PlaceNew(std::move(e), false);
     if (added && kind == ctHtml)
         ShowHintOnce(THint::HtmlCode);
     return added;

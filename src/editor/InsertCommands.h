@@ -88,6 +88,13 @@ public:
     TXMLWebComponent *InsertElement(std::unique_ptr<TXMLWebComponent> element, bool batch);
     // Places the element at random in the visible area (400 x 300), then InsertElement.
     TXMLWebComponent *PlaceAtRandom(std::unique_ptr<TXMLWebComponent> element, bool batch);
+    // Where a new element of that size goes (document coordinates): centred in the visible
+    // part of the page, then moved down and right by kCascade while an element of the page
+    // already has its top left corner there (closer than kCascade both ways).
+    static constexpr int kCascade = 20;
+    QPoint NewPlace(QSize size) const;
+    // The element at NewPlace, then InsertElement.
+    TXMLWebComponent *PlaceNew(std::unique_ptr<TXMLWebComponent> element, bool batch);
     // A picture of the given size at (x, y) of the visible area.
     TXMLWebComponent *InsertImageFile(const QString &file, int width, int height, int x, int y);
     // The picture as the page background ("Change Background"); false without a page.

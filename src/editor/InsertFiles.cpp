@@ -118,9 +118,8 @@ int TInsertCommands::insertImagesFromFiles()
         int width = 0, height = 0;
         if (!GetImageSize(file, width, height))
             continue; // the message was shown; the other files go on
-        const int x = randomBelow(200);
-        const int y = randomBelow(200);
-        if (InsertImageFile(file, width, height, x, y))
+        const QPoint at = NewPlace(QSize(width, height)) - scroll();
+        if (InsertImageFile(file, width, height, at.x(), at.y()))
             ++inserted;
     }
     return inserted;
@@ -143,7 +142,7 @@ TXMLWebComponent *TInsertCommands::insertMedia(int embedType)
         e->SetAttr("pluginaddress", kQuickTimeControl);
     e->SetInt("autostart", 1);
     e->SetAttr("src", files.first());
-    return PlaceAtRandom(std::move(e), false);
+    return PlaceNew(std::move(e), false);
 }
 
 void TInsertCommands::MakeFlashPreview(TXMLWebComponent &element, const QString &movie, int width,
@@ -187,7 +186,7 @@ TXMLWebComponent *TInsertCommands::insertFlash()
         ShowMessageBox(error.message());
         return nullptr;
     }
-    return PlaceAtRandom(std::move(e), false);
+    return PlaceNew(std::move(e), false);
 }
 
 bool TInsertCommands::insertLibraryImage(const QString &file, bool asBackground, QPoint client)

@@ -50,8 +50,30 @@ QJsonArray TPageView::pageColours() const
 
 void TPageView::applyPageColours()
 {
-    if (m_page)
-        m_view.send(pageColours());
+    if (!m_page)
+        return;
+    m_view.send(pageColours());
+    redrawOnPageColour();
+}
+
+void TPageView::redrawOnPageColour()
+{
+    const QString colour = m_page->GetAttr("backgroundcolor");
+    if (colour == m_pageColourShown)
+        return;
+    m_pageColourShown = colour;
+    for (int k = 0; k < m_page->ComponentCount(); ++k) {
+        TXMLWebComponent &e = *m_page->Components(k);
+        if (e.Kind() != ctArt || !m_view.item(e.Id()))
+            continue;
+        try {
+            refreshPreviews(e);
+            rememberDrawing(e);
+            m_view.send(SurfaceOp::Html(e.Id(), markup(e)));
+        } catch (const EQuillError &) {
+            // The box keeps the drawing it has.
+        }
+    }
 }
 
 void TPageView::applySiteStyleSheets(const TXMLWebCssStyle &css)
@@ -262,6 +284,7 @@ void TPageView::syncAll()
         || !std::equal(mirror.bodyAttrs.cbegin(), mirror.bodyAttrs.cend(), colours.begin() + 1,
                        [](const QString &a, const QJsonValue &b) { return a == b.toString(); }))
         m_view.send(colours);
+    redrawOnPageColour();
     for (const QString &id : shown)
         if (onPage.value(id, kept) >= kept)
             m_view.send(SurfaceOp::Remove(id));

@@ -73,6 +73,9 @@ private:
     void rememberDrawing(const TXMLWebComponent &element);
 
     QJsonArray pageColours() const;
+    // Art text without a colour of its own lays its edges on the page's colour: when that
+    // changed since it was last shown, the art text shown is drawn again.
+    void redrawOnPageColour();
     void syncElementView(TXMLWebComponent &element, const TMirrorItem &shown);
     QString newWorkName(const QString &prefix, const QString &suffix) const;
 
@@ -83,4 +86,5 @@ private:
     TXMLWebPage *m_page = nullptr;
     QString m_gridTile;
     QHash<QString, TShownDrawing> m_drawings; // by element id
+    QString m_pageColourShown;
 };

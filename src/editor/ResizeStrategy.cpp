@@ -1,11 +1,35 @@
 #include "EditingView.h"
 #include "GestureStrategy.h"
 #include "SurfaceController.h"
+#include "dwWebComponent.h"
 
 #include <cstdlib>
 
+bool TResizeStrategy::KeepsProportions(const TXMLWebComponent *element, bool shift)
+{
+    bool picture = false;
+    if (element) {
+        switch (element->Kind()) {
+        case ctImage:
+        case ctRollImg:
+        case ctArt:
+        case ctFlash:
+            picture = true;
+            break;
+        case ctShape:
+        case ctRoundRect:
+        case ctEllipse:
+            picture = element->GetInt("fillstyle") == -1;
+            break;
+        default:
+            break;
+        }
+    }
+    return picture != shift;
+}
+
 QRect TResizeStrategy::Resized(const QRect &start, const QString &edge, int dx, int dy,
-                               int minWidth, int minHeight)
+                               int minWidth, int minHeight, bool keepProportions)
 {
     const int L = start.left(), T = start.top(), W = start.width(), H = start.height();
     int left = L, top = T, w = W, h = H;
@@ -33,7 +57,7 @@ QRect TResizeStrategy::Resized(const QRect &start, const QString &edge, int dx, 
     h = std::max(minHeight, north ? H - dy : H + dy);
     // Keep the starting proportions; an element stored with no width or height has none to
     // keep, and the drag gives its size as it stands.
-    if (W > 0 && H > 0) {
+    if (keepProportions && W > 0 && H > 0) {
         if (static_cast<long long>(h) * W >= static_cast<long long>(w) * H)
             h = MulDiv(w, H, W);
         else
@@ -62,7 +86,8 @@ void TResizeStrategy::move(QPoint p)
         return;
     const TSelectObject &e = sel.selected().first();
     const QRect r = Resized(QRect(e.Left, e.Top, e.Width, e.Height), m_edge, p.x() - m_down.x(),
-                            p.y() - m_down.y(), m_c.settings().minWidth, m_c.settings().minHeight);
+                            p.y() - m_down.y(), m_c.settings().minWidth, m_c.settings().minHeight,
+                            KeepsProportions(e.Element, m_c.shiftHeld()));
     const TMirrorItem *i = m_c.view().item(e.Id);
     if (i && i->rect != r)
         m_c.view().setGeometry(e.Id, r);

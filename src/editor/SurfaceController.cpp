@@ -157,6 +157,7 @@ void TSurfaceController::mouseDown(QPoint client, int button, bool shift)
     if (m.clientWidth > 0 && (client.x() > m.clientWidth || client.y() > m.clientHeight))
         return; // on a scroll bar
     m_buttonDown = true;
+    m_shift = shift;
     m_down = toDocument(client);
 
     if (m_mode == SurfaceMode::InsertTool) {
@@ -264,8 +265,9 @@ void TSurfaceController::hoverCursor(QPoint doc)
     }
 }
 
-void TSurfaceController::mouseMove(QPoint client, bool buttonDown)
+void TSurfaceController::mouseMove(QPoint client, bool buttonDown, bool shift)
 {
+    m_shift = shift;
     if (m_mode == SurfaceMode::Editing)
         return;
     const QPoint p = toDocument(client);

@@ -63,12 +63,14 @@ public:
 
     // TSurfaceInput
     void mouseDown(QPoint client, int button, bool shift) override;
-    void mouseMove(QPoint client, bool buttonDown) override;
+    void mouseMove(QPoint client, bool buttonDown, bool shift = false) override;
     void mouseUp(QPoint client) override;
     void doubleClick() override;
     void contextMenu(QPoint client, QPoint global) override;
     void keyDown(int keyCode, bool ctrl, bool shift) override;
     void keyUp(int keyCode, bool autoRepeat) override;
+    // Shift as the last pointer event had it.
+    bool shiftHeld() const { return m_shift; }
 
     // Selection verbs shared with the commands.
     void selectOverlay(const QString &id);
@@ -106,6 +108,7 @@ private:
     TPageView *m_pageView = nullptr;
     SurfaceMode m_mode = SurfaceMode::Idle;
     bool m_buttonDown = false;
+    bool m_shift = false;
     QPoint m_down{250, 200};
     std::unique_ptr<TGestureStrategy> m_gesture;
     bool m_movedByKeys = false;

@@ -14,7 +14,8 @@ public:
     enum Button { Left = 1, Right = 2, Middle = 4 };
     virtual ~TSurfaceInput() = default;
     virtual void mouseDown(QPoint client, int button, bool shift) = 0;
-    virtual void mouseMove(QPoint client, bool buttonDown) = 0;
+    // shift: the Shift key is held (it inverts whether a corner keeps the proportions).
+    virtual void mouseMove(QPoint client, bool buttonDown, bool shift = false) = 0;
     virtual void mouseUp(QPoint client) = 0;
     virtual void doubleClick() = 0;
     virtual void contextMenu(QPoint client, QPoint global) = 0;

@@ -5,6 +5,9 @@ QString SurfaceShellHtml()
     return QStringLiteral("<html><head><meta charset=\"utf-8\"><style>\n"
                           "body{margin:0;cursor:default}\n"
                           ".SBCOMPONENT,.COMPARTNER{box-sizing:border-box}\n"
+                          // Tables in a text take its size, as on the written page (the
+                          // quirks of this page would give them the browser's own).
+                          ".SBCOMPONENT>font table{font-size:inherit}\n"
                           "</style></head><body></body></html>\n");
 }
 

@@ -431,7 +431,8 @@ bool TWebSurface::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseMove: {
         auto *e = static_cast<QMouseEvent *>(event);
-        m_input->mouseMove(e->position().toPoint(), e->buttons() != Qt::NoButton);
+        m_input->mouseMove(e->position().toPoint(), e->buttons() != Qt::NoButton,
+                           e->modifiers() & Qt::ShiftModifier);
         updateCursor(e->position().toPoint());
         return true;
     }

@@ -25,6 +25,7 @@ class QPrinter;
 class TPageView;
 class TfrmSiteCheck;
 class TfrmSiteContents;
+class TfrmWebWindow;
 class TWebSurface;
 
 // The editing window: menus, toolbar and the three-panel status bar around the editing
@@ -90,8 +91,11 @@ public:
     void previewInBrowser();
     // "Send Page by E&mail": the page as mail.html, attached to a new message.
     void emailPage();
-    // Help: the user guide in the user's browser, and the About box.
+    // Help: the user guide in the help window, and the About box.
     void showHelp();
+    // The help and preview windows once shown (null before, or after they were closed).
+    TfrmWebWindow *helpWindow() const;
+    TfrmWebWindow *previewWindow() const;
     void showAbout();
     // "Quillmark &Home Page": the address of the setting Help/HomePage (http or https), or
     // the user guide when none is set.
@@ -192,6 +196,8 @@ private:
     QLabel *m_panels[3] = {};
     QMenu *m_recentMenu = nullptr;
     QPointer<TfrmSiteCheck> m_checkWindow;
+    QPointer<TfrmWebWindow> m_helpWindow;
+    QPointer<TfrmWebWindow> m_previewWindow;
     QMenu *m_contextMenu = nullptr;
     QMenu *m_editMenu = nullptr;
     QAction *m_lockItem = nullptr;

@@ -326,7 +326,6 @@ void TfrmEditMain::pickScreenColour()
     m_format->StartPicking();
     connect(&dialog, &QColorDialog::currentColorChanged, this,
             [this](const QColor &c) { m_format->ApplyColour(ColourOf(c)); });
-    dialog.exec();
-    m_format->StopPicking();
+    m_format->StopPicking(dialog.exec() == QDialog::Accepted);
     updateColourButton(true);
 }

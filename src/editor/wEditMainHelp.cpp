@@ -1,8 +1,8 @@
-// The Help menu: the user guide (HTML pages in the data folder) in the user's browser, and the
-// About box with the program's version and the libraries it is built on.
-#include "gwDesktop.h"
+// The Help menu: the user guide (HTML pages in the data folder) in a help window of our own,
+// and the About box with the program's version and the libraries it is built on.
 #include "gwFolders.h"
 #include "wEditMain.h"
+#include "wWebWindow.h"
 
 #include <curl/curlver.h>
 #include <gif_lib.h>
@@ -19,11 +19,23 @@ void TfrmEditMain::showHelp()
                              QStringLiteral("The user guide is missing: %1").arg(guide));
         return;
     }
-    if (!DesktopServices().OpenInBrowser(guide))
-        QMessageBox::warning(this, QStringLiteral("Quillmark Help"),
-                             QStringLiteral("No web browser could be started to show the user "
-                                            "guide. You can open it yourself: %1")
-                                 .arg(guide));
+    if (!m_helpWindow) {
+        m_helpWindow = new TfrmWebWindow(QFileInfo(guide).absolutePath(), false,
+                                         QStringLiteral("Quillmark Help"), this);
+        m_helpWindow->setObjectName(QStringLiteral("frmHelp"));
+        m_helpWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_helpWindow->showFile(guide);
+}
+
+TfrmWebWindow *TfrmEditMain::helpWindow() const
+{
+    return m_helpWindow;
+}
+
+TfrmWebWindow *TfrmEditMain::previewWindow() const
+{
+    return m_previewWindow;
 }
 
 void TfrmEditMain::showAbout()

@@ -13,9 +13,11 @@
 #include "gwErrors.h"
 #include "gwFolders.h"
 #include "wEditMain.h"
+#include "wWebWindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
 
@@ -142,11 +144,16 @@ void TfrmEditMain::previewInBrowser()
         }
         QApplication::restoreOverrideCursor();
     }
-    if (!DesktopServices().OpenInBrowser(target))
-        QMessageBox::warning(this, QStringLiteral("Preview in Browser"),
-                             QStringLiteral("No web browser could be started. The preview is "
-                                            "at %1")
-                                 .arg(target));
+    // As root the desktop's browser does not start, though its launcher may say it did.
+    if (!DesktopServices().RunningAsRoot() && DesktopServices().OpenInBrowser(target))
+        return;
+    if (!m_previewWindow) {
+        m_previewWindow = new TfrmWebWindow(QFileInfo(target).absolutePath(), true,
+                                            QStringLiteral("Preview"), this);
+        m_previewWindow->setObjectName(QStringLiteral("frmPreview"));
+        m_previewWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_previewWindow->showFile(target);
 }
 
 void TfrmEditMain::emailPage()

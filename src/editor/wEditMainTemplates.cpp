@@ -80,7 +80,7 @@ void TfrmEditMain::saveAsBackup()
     if (!site)
         return;
     m_controller->cancelGesture();
-    const QString start = m_backupFile.isEmpty() ? m_files->savePath : m_backupFile;
+    const QString start = m_backupFile.isEmpty() ? m_files->saveStartFolder() : m_backupFile;
     const QString file = saveProject(start);
     if (file.isEmpty())
         return;

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 namespace {
 std::unique_ptr<TDesktopServices> &currentServices()
 {
@@ -25,6 +27,11 @@ bool TDesktopServices::ComposeMailWithAttachment(const QString &file)
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     return !program.isEmpty() && QFileInfo::exists(file)
         && QProcess::startDetached(program, {QStringLiteral("--attach"), file});
+}
+
+bool TDesktopServices::RunningAsRoot() const
+{
+    return geteuid() == 0;
 }
 
 bool TConsoleDesktopServices::OpenInBrowser(const QString &target)

@@ -25,6 +25,9 @@ public:
     // A new message of the user's mail program with file attached, empty subject and no
     // recipient (xdg-email). False when no mail program could be started.
     virtual bool ComposeMailWithAttachment(const QString &file);
+    // Whether the program runs as root, where the desktop's browser refuses to start (and its
+    // launcher may still report success).
+    virtual bool RunningAsRoot() const;
 };
 
 // No folder picker and no hint dialog; opens the browser with xdg-open.

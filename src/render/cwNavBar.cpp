@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <iterator>
 
 #include <sys/stat.h>
@@ -113,6 +114,42 @@ void TNavBar::MoveDown(int index)
 {
     if (index >= 0 && index < Count() - 1)
         m_buttons.swapItemsAt(index, index + 1);
+}
+
+double ContrastRatio(QRgb a, QRgb b)
+{
+    const auto luminance = [](QRgb c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor TNavBar::CaptionBackground() const
+{
+    if (m_normal.isNull())
+        return {};
+    const QColor pixel = m_normal.pixelColor(m_normal.width() / 2, m_normal.height() / 2);
+    const double alpha = pixel.alphaF();
+    return QColor::fromRgbF(pixel.redF() * alpha + 1 - alpha, pixel.greenF() * alpha + 1 - alpha,
+                            pixel.blueF() * alpha + 1 - alpha);
+}
+
+void TNavBar::MakeCaptionReadable()
+{
+    const QColor background = CaptionBackground();
+    if (!background.isValid())
+        return;
+    const QRgb under = background.rgb();
+    if (ContrastRatio(ColorRefToRgb(m_fontColor), under) >= 4.5)
+        return;
+    const bool white
+        = ContrastRatio(qRgb(255, 255, 255), under) > ContrastRatio(qRgb(0, 0, 0), under);
+    m_fontColor = white ? RGBColor(255, 255, 255) : RGBColor(0, 0, 0);
 }
 
 int TNavBar::ButtonWidth() const

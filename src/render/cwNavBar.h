@@ -11,6 +11,9 @@
 
 class TXMLWebComponent;
 
+// The contrast ratio of two colours by their relative luminance, 1 to 21.
+double ContrastRatio(QRgb a, QRgb b);
+
 // One button of a navigation bar.
 struct TNavBarRecord
 {
@@ -45,6 +48,13 @@ public:
     void SetButtonWidth(int width) { m_buttonWidth = width; }
     void SetButtonHeight(int height) { m_buttonHeight = height; }
     // The normal picture's size when one is loaded, else the stored size.
+    bool PictureSetsSize() const { return !m_normal.isNull(); }
+    // The normal picture's colour where captions are centred (over white where it is
+    // see-through); invalid without a picture.
+    QColor CaptionBackground() const;
+    // Keeps the caption colour when it stands out against CaptionBackground() by 4.5:1, else
+    // takes black or white, whichever stands out more.
+    void MakeCaptionReadable();
     int ButtonWidth() const;
     int ButtonHeight() const;
     QSize BarSize() const; // trailing spacing included

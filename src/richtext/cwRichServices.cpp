@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -131,6 +132,15 @@ bool LoadText(TRichText &text, TXMLWebComponent &element, const QString &siteFol
     text.loadPictures();
     text.document()->setModified(false);
     return hasText;
+}
+
+int TextFitHeight(TXMLWebComponent &element)
+{
+    TRichText text;
+    if (!LoadText(text, element) || text.isEmpty())
+        return 0;
+    const int border = element.GetInt("borderstyle") != 0 ? 2 * element.GetInt("borderwidth") : 0;
+    return text.fitHeight(std::max(1, element.Width() - border)) + border;
 }
 
 bool StoreText(TRichText &text, TXMLWebComponent &element, const QString &siteFolder)

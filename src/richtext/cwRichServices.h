@@ -37,6 +37,11 @@ bool LoadText(TRichText &text, TXMLWebComponent &element, const QString &siteFol
 // nothing was written.
 bool StoreText(TRichText &text, TXMLWebComponent &element, const QString &siteFolder = {});
 
+// The height a text or table element needs to show all of its text: the text laid out at
+// the width inside the box's border (TRichText::fitHeight), plus the border.
+// 0 when the element holds no text.
+int TextFitHeight(TXMLWebComponent &element);
+
 // The href text of a hyperlink's data: the URL, then title, target and class attributes.
 QString LinkHrefText(const QString &linkData);
 // The hyperlink data for the fields of an anchor.

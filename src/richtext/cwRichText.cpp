@@ -6,8 +6,10 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextFrame>
 #include <QTextList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -362,6 +364,21 @@ int TRichText::documentHeight(int width) const
     std::unique_ptr<QTextDocument> copy(m_doc->clone());
     copy->setTextWidth(width);
     return qCeil(copy->size().height());
+}
+
+int TRichText::fitHeight(int width) const
+{
+    std::unique_ptr<QTextDocument> copy(m_doc->clone());
+    copy->setTextWidth(width);
+    QAbstractTextDocumentLayout *layout = copy->documentLayout();
+    qreal stacked = 0;
+    for (auto it = copy->rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame *frame = it.currentFrame())
+            stacked += layout->frameBoundingRect(frame).height();
+        else
+            stacked += layout->blockBoundingRect(it.currentBlock()).height();
+    }
+    return qCeil(std::max(stacked, copy->size().height()));
 }
 
 void TRichText::drawInto(QImage &image, int width) const

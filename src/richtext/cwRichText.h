@@ -105,6 +105,10 @@ public:
     // this text's document or a copy of it, laid out and drawn at offset.
     void drawListMarkers(QPainter &painter, const QTextDocument &doc, QPointF offset) const;
     int documentHeight(int width) const;
+    // The height the text needs on a page at width, laid out as text drawn as a picture: its
+    // paragraphs and tables stacked one below the other, as a page stacks them (never less
+    // than documentHeight).
+    int fitHeight(int width) const;
 
     // --- Editing services (one undo step each) ---
     // Applies a conversion code to the runs the cursor selects; without a selection, to the

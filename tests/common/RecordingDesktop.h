@@ -22,8 +22,9 @@ public:
     bool OpenInBrowser(const QString &target) override
     {
         m_opened << target;
-        return true;
+        return launches;
     }
+    bool RunningAsRoot() const override { return asRoot; }
     bool ShowHintDialog(const QString &, bool &) override { return false; }
     // Recorded as "mail:" and the file.
     bool ComposeMailWithAttachment(const QString &file) override
@@ -31,6 +32,9 @@ public:
         m_opened << QStringLiteral("mail:") + file;
         return true;
     }
+
+    bool launches = true; // what the browser's launcher reports
+    bool asRoot = false;
 
 private:
     QString m_folder;

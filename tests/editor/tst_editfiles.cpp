@@ -10,6 +10,7 @@
 #include "gwFolders.h"
 #include "gwMessages.h"
 
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,8 +35,12 @@ class TAnsweringDialogs : public TFileDialogs
 {
 public:
     QString openProject(const QString &) override { return openAnswer; }
-    QString saveProject(const QString &) override { return saveAnswer; }
-    QString openAnswer, saveAnswer;
+    QString saveProject(const QString &start) override
+    {
+        saveStart = start;
+        return saveAnswer;
+    }
+    QString openAnswer, saveAnswer, saveStart;
 };
 
 // The project's XML without the path it was last saved to.
@@ -194,6 +199,94 @@ private slots:
             QCOMPARE(QFile::exists(path(saveAnswer)), closed);
         if (!closed) // a failed save leaves the site as it was, still unsaved and modified
             QVERIFY(doc.isModified() && doc.currentFile().isEmpty() && doc.page());
+    }
+
+    // Save As starts in the folder last saved to, else the open project's, else the user's
+    // documents folder; never in the program's own folder.
+    void saveAsStartFolder_data()
+    {
+        QTest::addColumn<QString>("savePath"); // "" none, "gone" a folder that is not there
+        QTest::addColumn<bool>("projectOpen");
+        QTest::addColumn<QString>("expected"); // "saved", "project" or "documents"
+        QTest::newRow("the folder last saved to") << "saved" << true << "saved";
+        QTest::newRow("the project's folder") << "" << true << "project";
+        QTest::newRow("a folder that is gone") << "gone" << true << "project";
+        QTest::newRow("documents") << "" << false << "documents";
+    }
+    void saveAsStartFolder()
+    {
+        QFETCH(QString, savePath);
+        QFETCH(bool, projectOpen);
+        QFETCH(QString, expected);
+        QDir(m_dir.path()).mkpath("saved");
+        QDir(m_dir.path()).mkpath("projects");
+        const QString project = makeProject("projects/start.wss");
+        TEditDocument doc;
+        TAnsweringDialogs dialogs;
+        TFileCommands files(doc, dialogs);
+        if (projectOpen)
+            QVERIFY(files.openFile(project));
+        else
+            files.newSite();
+        files.savePath = savePath.isEmpty() ? QString() : path(savePath);
+        QVERIFY(!files.saveAs()); // the dialog is cancelled
+        const QString documents
+            = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString want = expected == "saved" ? path("saved")
+            : expected == "project"              ? path("projects")
+            : QFileInfo(documents).isDir()       ? documents
+                                                 : QDir::homePath();
+        QCOMPARE(dialogs.saveStart, want);
+        QVERIFY(dialogs.saveStart != QCoreApplication::applicationDirPath());
+    }
+
+    // New Site from Template asks for the template first: Cancel there keeps the open site
+    // without a question; a chosen template closes it (asking to save) and opens.
+    void newFromTemplate_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<bool>("opened");
+        const QStringList q {"Save changes to untitled? "};
+        QTest::newRow("cancel keeps the site unasked")
+            << false << int(TMessageService::No) << QStringList {} << false;
+        QTest::newRow("chosen, then cancel at the question")
+            << true << int(TMessageService::Cancel) << q << false;
+        QTest::newRow("chosen and not saved") << true << int(TMessageService::No) << q << true;
+    }
+    void newFromTemplate()
+    {
+        QFETCH(bool, chosen);
+        QFETCH(int, answer);
+        QFETCH(bool, opened);
+        const QString project = makeProject("template.wss");
+        TEditDocument doc;
+        TAnsweringDialogs dialogs;
+        TFileCommands files(doc, dialogs);
+        int changes = 0;
+        files.siteChanged = [&changes] { ++changes; };
+        files.newSite();
+        changes = 0;
+        AddElement(*doc.page(), "mine 2 5 5 50 50");
+        doc.recordChange(QStringLiteral("Insert Component"));
+        m_messages->answer = answer;
+        int shown = 0;
+        bool openWhileChoosing = false;
+        files.newFromTemplate([&] {
+            ++shown;
+            openWhileChoosing = doc.page() && doc.page()->ComponentById("mine");
+            return chosen ? project : QString();
+        });
+        QCOMPARE(shown, 1);
+        QVERIFY(openWhileChoosing);
+        QTEST(m_messages->asked, "asked");
+        QVERIFY(doc.site());
+        QCOMPARE(doc.page()->ComponentById("mine") == nullptr, opened);
+        QCOMPARE(doc.page()->ComponentById("text1") != nullptr, opened);
+        QCOMPARE(doc.isModified(), !opened);
+        QCOMPARE(doc.currentFile(), QString()); // a template opens untitled
+        QCOMPARE(changes, opened ? 1 : 0);
     }
 
     // First-version page files: where each lands, by the name rules of the import.

@@ -124,6 +124,33 @@ private slots:
         QCOMPARE(b.element("text").GetAttr("bgcolor"), QStringLiteral("#040506"));
     }
 
+    // Cancel in the picker puts back what it applied, with no step.
+    void screenPickerCancelPutsBack()
+    {
+        TBench b(kLayout);
+        b.element("rect").SetInt("fillstyle", 5);
+        b.element("text").SetAttr("bgcolor", "#102030");
+        b.select({"text", "rect"});
+        b.format.SetCurrentColour(RGBColor(7, 7, 7));
+        b.format.StartPicking();
+        QVERIFY(b.format.ApplyColour(RGBColor(1, 2, 3)));
+        QCOMPARE(b.element("rect").GetInt("fillstyle"), 0);
+        b.format.StopPicking(false);
+        QVERIFY(b.host.captions.isEmpty());
+        QCOMPARE(b.element("text").GetAttr("bgcolor"), QStringLiteral("#102030"));
+        QCOMPARE(b.element("rect").GetAttr("bgcolor"), QString());
+        QCOMPARE(b.element("rect").GetInt("fillstyle"), 5);
+        QCOMPARE(b.view.item("text")->bgColor, QStringLiteral("#102030"));
+        QCOMPARE(b.format.currentColour(), RGBColor(7, 7, 7));
+        // Without a selection it is the page's background.
+        b.select({});
+        b.format.StartPicking();
+        QVERIFY(b.format.ApplyColour(RGBColor(1, 2, 3)));
+        b.format.StopPicking(false);
+        QCOMPARE(b.page->GetAttr("backgroundcolor"), QString());
+        QVERIFY(b.host.captions.isEmpty());
+    }
+
     void linkAndThumbnailTargets()
     {
         TBench b(kLayout);

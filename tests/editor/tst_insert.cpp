@@ -10,13 +10,18 @@
 #include "ElementEditors.h"
 #include "InsertCommands.h"
 #include "SiteElementCommands.h"
+#include "cwRichServices.h"
 #include "cwRichText.h"
 #include "gwConfig.h"
 #include "gwDesktop.h"
 #include "gwRenderServices.h"
+#include "wEditorText.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QPalette>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QtTest>
 
 namespace {
@@ -60,6 +65,30 @@ private:
     int *m_shown;
 };
 
+// The shared text editor as a user who writes lines of text and presses OK (or Cancel when
+// there are none); it notes the text colour it was told.
+class TWritingTextEditor : public TTextEditorIntf
+{
+public:
+    bool EditText(TXMLWebComponent &element, std::uint32_t textColour, std::uint32_t,
+                  const QString &) override
+    {
+        told = textColour;
+        if (lines == 0)
+            return false;
+        TRichText text;
+        text.setDefaultTextColour(textColour);
+        QTextCursor c(text.document());
+        for (int i = 0; i < lines; ++i)
+            c.insertText(i == 0 ? QStringLiteral("A line of words") : QStringLiteral("\nMore"));
+        text.document()->setModified(true);
+        return StoreText(text, element);
+    }
+    int PasteText(TXMLWebComponent &, std::uint32_t, const QString &) override { return 0; }
+    int lines = 0;
+    std::uint32_t told = 0;
+};
+
 const QPoint kScroll(30, 40);
 
 struct TInsertBench : TFakeSurfaceBench
@@ -101,6 +130,13 @@ struct TInsertBench : TFakeSurfaceBench
     TTestChooser chooser;
     TInsertCommands insert {doc, controller, pageView, chooser};
 };
+
+// Where a new element of that size lands on an empty spot: the centre of the bench's visible
+// part (1000 x 800 at the scroll position).
+QPoint Centred(QSize size)
+{
+    return kScroll + QPoint((1000 - size.width()) / 2, (800 - size.height()) / 2);
+}
 
 QImage Picture(int w, int h)
 {
@@ -150,6 +186,91 @@ private slots:
     void cleanupTestCase() { DeleteWorkFolder(); }
     void init() { m_messages.clear(); }
 
+    // A new element lands in the middle of what is in sight, moved down and right while an
+    // element already has its corner there.
+    void newPlace_data()
+    {
+        QTest::addColumn<QStringList>("layout");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("expected");
+        const QPoint centre = Centred(QSize(100, 100)); // (480, 390)
+        QTest::newRow("empty page") << QStringList {} << QSize(100, 100) << centre;
+        QTest::newRow("elements elsewhere")
+            << QStringList {"a 2 0 0 900 900", "b 2 500 390 50 50"} << QSize(100, 100) << centre;
+        QTest::newRow("a corner there")
+            << QStringList {"a 2 470 380 10 10"} << QSize(100, 100) << centre + QPoint(20, 20);
+        QTest::newRow("a cascade of three")
+            << QStringList {"a 4 480 390 100 100", "b 2 500 410 100 100", "c 9 519 429 10 10"}
+            << QSize(100, 100) << centre + QPoint(60, 60);
+        QTest::newRow("twenty pixels off is free")
+            << QStringList {"a 2 460 410 10 10"} << QSize(100, 100) << centre;
+        QTest::newRow("larger than what is in sight")
+            << QStringList {} << QSize(1200, 900) << kScroll;
+    }
+    void newPlace()
+    {
+        QFETCH(QStringList, layout);
+        QFETCH(QSize, size);
+        TInsertBench b(layout);
+        QTEST(b.insert.NewPlace(size), "expected");
+    }
+
+    // Insert three times: three boxes, each in sight of the others.
+    void insertsDoNotStack()
+    {
+        TInsertBench b;
+        for (int k = 0; k < 3; ++k)
+            QVERIFY(b.insert.insertPreset(QStringLiteral("actInserText")));
+        const QPoint centre = Centred(QSize(150, 90));
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(b.page->Components(k)->BoundsRect().topLeft(), centre + k * QPoint(20, 20));
+    }
+
+    // After the text editor's OK a text box is as high as its text laid out at the width inside
+    // its border, plus the border; it never shrinks, and Cancel changes nothing. The editor is
+    // told the window text colour on a page without a text colour.
+    void textBoxGrowsToItsText_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("border");
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("one line keeps the box") << 1 << 0 << false;
+        QTest::newRow("twelve lines") << 12 << 0 << true;
+        QTest::newRow("twelve lines in a border") << 12 << 4 << true;
+        QTest::newRow("cancel") << 0 << 0 << false;
+    }
+    void textBoxGrowsToItsText()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, border);
+        QFETCH(bool, grows);
+        TInsertBench b({"t 2 10 10 200 60"});
+        TXMLWebComponent &e = *b.page->ComponentById("t");
+        if (border > 0) {
+            e.SetInt("borderstyle", 1);
+            e.SetInt("borderwidth", border);
+        }
+        TWritingTextEditor writer;
+        writer.lines = lines;
+        SetTextEditor(&writer);
+        // A desktop whose window text is not black.
+        const QPalette before = QGuiApplication::palette();
+        QPalette dark = before;
+        dark.setColor(QPalette::WindowText, QColor(0x10, 0x20, 0x30));
+        QGuiApplication::setPalette(dark);
+        TEditorContext context {b.doc.site(), b.page, nullptr, QString()};
+        const bool confirmed = ElementEditors().Find(ctText)->edit(context, e);
+        SetTextEditor(nullptr);
+        QGuiApplication::setPalette(before);
+        QCOMPARE(confirmed, lines > 0);
+        QCOMPARE(writer.told, RGBColor(0x10, 0x20, 0x30));
+        TRichText stored;
+        const int measured = LoadText(stored, e) ? stored.fitHeight(200 - 2 * border) : 0;
+        QCOMPARE(e.Height(), grows ? measured + 2 * border : 60);
+        QVERIFY(e.Height() >= (lines > 0 ? measured : 0));
+        QCOMPARE(e.Width(), 200);
+    }
+
     void presetDefaults_data()
     {
         QTest::addColumn<QString>("action");
@@ -189,8 +310,7 @@ private slots:
         QTEST(e->Kind(), "kind");
         QTEST(e->Id(), "id");
         QTEST(e->BoundsRect().size(), "size");
-        // Placed at random in the visible area: scroll + (0 .. 399, 0 .. 299).
-        QCOMPARE(e->BoundsRect().topLeft(), kScroll + QPoint(200, 150));
+        QCOMPARE(e->BoundsRect().topLeft(), Centred(e->BoundsRect().size()));
         QCOMPARE(e->ZOrder(), 1);
         QVERIFY(e->FileName().startsWith(QString::fromLatin1(ComponentKindName(e->Kind()))));
         for (const QString &a : attrs)
@@ -278,6 +398,10 @@ private slots:
         for (int t : before)
             QVERIFY(b.insert.insertFormField(t));
         const int steps = b.steps();
+        QFETCH(QSize, size);
+        // Centred, past the corners of the fields inserted before.
+        const QPoint place = b.insert.NewPlace(size);
+        QCOMPARE(place.x() - Centred(size).x(), place.y() - Centred(size).y());
         TXMLWebComponent *e = b.insert.insertFormField(formType);
         QVERIFY(e);
         QCOMPARE(e->Kind(), int(ctForm));
@@ -290,8 +414,7 @@ private slots:
         QCOMPARE(e->GetAttr("parentformname"), form ? form->GetAttr("formname") : QString());
         QTEST(e->BoundsRect().size(), "size");
         QCOMPARE(e->GetAttr("buttontype"), formType == 2 ? QStringLiteral("1") : QString());
-        // Form fields land within 200 x 200 of the visible corner.
-        QCOMPARE(e->BoundsRect().topLeft(), kScroll + QPoint(100, 100));
+        QCOMPARE(e->BoundsRect().topLeft(), place);
         QCOMPARE(b.steps(), steps + 1);
         QCOMPARE(b.selected(), QStringList {e->Id()});
         b.checkShown(*e);
@@ -445,9 +568,12 @@ private slots:
         QCOMPARE(b.ids(), QStringList({"image1", "image2", "image3", "image4"}));
         QCOMPARE(b.selected(), QStringList {"image4"});
         const QList<QSize> sizes = {{40, 30}, {64, 48}, {20, 10}, {8, 8}};
+        // Each centred, then moved down and right past the corners of the ones before.
+        const QList<QPoint> corners = {{510, 425}, {538, 456}, {560, 475}, {586, 496}};
+        QCOMPARE(corners[0], Centred(sizes[0]));
         for (int k = 0; k < 4; ++k) {
             const TXMLWebComponent *e = b.page->Components(k);
-            QCOMPARE(e->BoundsRect(), QRect(kScroll + QPoint(100, 100), sizes[k]));
+            QCOMPARE(e->BoundsRect(), QRect(corners[k], sizes[k]));
             QCOMPARE(e->GetInt("originwidth"), sizes[k].width());
             QCOMPARE(e->GetAttr("src"), e->GetAttr("previewfile"));
             b.checkShown(*e);
@@ -584,7 +710,7 @@ private slots:
         QCOMPARE(e->Kind(), int(ctEmbed));
         QCOMPARE(e->Id(), QStringLiteral("embed1"));
         QTEST(e->BoundsRect().size(), "size");
-        QCOMPARE(e->BoundsRect().topLeft(), kScroll + QPoint(200, 150));
+        QCOMPARE(e->BoundsRect().topLeft(), Centred(e->BoundsRect().size()));
         QCOMPARE(e->GetInt("embedtype"), embedType);
         QCOMPARE(e->GetAttr("autostart"), QStringLiteral("1"));
         QCOMPARE(e->GetAttr("src"), clip);
@@ -622,7 +748,7 @@ private slots:
         QCOMPARE(b.chooser.lastStart, QStringLiteral("/nowhere/flash"));
         QCOMPARE(Config().FlashPath, m_files.path());
         QCOMPARE(e->Kind(), int(ctFlash));
-        QCOMPARE(e->BoundsRect(), QRect(kScroll + QPoint(200, 150), QSize(320, 240)));
+        QCOMPARE(e->BoundsRect(), QRect(Centred(QSize(320, 240)), QSize(320, 240)));
         QCOMPARE(e->GetAttr("loop"), QStringLiteral("1"));
         QCOMPARE(e->GetAttr("autoplay"), QStringLiteral("1"));
         QCOMPARE(e->GetAttr("src"), file("movie.swf"));
@@ -683,8 +809,8 @@ private slots:
             = {"form1", "formtext1", "formtext2", "textarea1", "formbutton1", "text1"};
         QCOMPARE(b.ids().mid(1), six);
         QCOMPARE(b.selected(), six);
-        // Base point: scroll + (0 .. 399, 0 .. 99).
-        const QPoint ab = kScroll + QPoint(200, 50);
+        // The six span (29, 60) to (300, 296) of their base point; that span is centred.
+        const QPoint ab = Centred(QSize(271, 236)) - QPoint(29, 60);
         const QList<QRect> rects = {
             {ab + QPoint(100, 60), QSize(104, 31)},  {ab + QPoint(100, 100), QSize(150, 23)},
             {ab + QPoint(100, 131), QSize(150, 23)}, {ab + QPoint(100, 162), QSize(200, 100)},
@@ -755,7 +881,7 @@ private slots:
         QVERIFY(!ElementEditors().CanEdit(ctTable));
         TXMLWebComponent *e = b.insert.insertWithEditor(ctTable, context);
         QVERIFY(e);
-        QCOMPARE(e->BoundsRect(), QRect(kScroll + QPoint(200, 150), QSize(315, 115)));
+        QCOMPARE(e->BoundsRect(), QRect(Centred(QSize(315, 115)), QSize(315, 115)));
         QCOMPARE(b.host.captions, QStringList {"Insert Component"});
         cancel = true;
         QVERIFY(!b.insert.insertWithEditor(ctTable, context));

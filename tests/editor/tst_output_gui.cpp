@@ -3,6 +3,7 @@
 // in its report; the preview writes every page into the Preview folder and opens the current
 // one; the mail gets the current page as mail.html from the work folder.
 #include "../common/RecordingDesktop.h"
+#include "../common/ReviewShot.h"
 #include "SurfaceProbe.h"
 
 #include "WebSurface.h"
@@ -12,17 +13,63 @@
 #include "gwFolders.h"
 #include "gwRenderServices.h"
 #include "wEditMain.h"
+#include "wWebWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEngineFindTextResult>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QtTest>
+
+namespace {
+
+QVariant RunOnPage(QWebEngineView *view, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (!done && waited.elapsed() < 20000)
+        QTest::qWait(10);
+    return result;
+}
+
+QVariant RunOnPage(QWebEngineView *view, const char *script)
+{
+    return RunOnPage(view, QString::fromLatin1(script));
+}
+
+// The value of a promise the page settles.
+QString AwaitOnPage(QWebEngineView *view, const QString &promise)
+{
+    RunOnPage(
+        view,
+        QStringLiteral("window.__result = ''; (%1).then(v => window.__result = v);").arg(promise));
+    QString value;
+    QElapsedTimer waited;
+    waited.start();
+    while (value.isEmpty() && waited.elapsed() < 20000) {
+        QTest::qWait(10);
+        value = RunOnPage(view, QStringLiteral("window.__result")).toString();
+    }
+    return value;
+}
+
+} // namespace
 
 class TestOutputGui : public QObject
 {
@@ -93,18 +140,130 @@ private slots:
         QCOMPARE(Config().ExportPath, out);
     }
 
+    // Preview in Browser opens the desktop's browser; as root, or when its launcher fails,
+    // the page shows in a preview window of our own.
+    void previewOpensTheCurrentPage_data()
+    {
+        QTest::addColumn<bool>("asRoot");
+        QTest::addColumn<bool>("launches");
+        QTest::addColumn<int>("launched");
+        QTest::addColumn<bool>("ownWindow");
+        QTest::newRow("the desktop's browser") << false << true << 1 << false;
+        QTest::newRow("the launcher fails") << false << false << 1 << true;
+        QTest::newRow("as root") << true << true << 0 << true;
+    }
     void previewOpensTheCurrentPage()
     {
+        QFETCH(bool, asRoot);
+        QFETCH(bool, launches);
+        QFETCH(bool, ownWindow);
+        if (m_window->previewWindow())
+            delete m_window->previewWindow();
         QStringList opened;
-        auto previous = SetDesktopServices(std::make_unique<TRecordingDesktop>(QString(), opened));
+        auto desktop = std::make_unique<TRecordingDesktop>(QString(), opened);
+        desktop->asRoot = asRoot;
+        desktop->launches = launches;
+        auto previous = SetDesktopServices(std::move(desktop));
         m_window->action(QStringLiteral("actFilePreview"))->trigger();
         SetDesktopServices(std::move(previous));
-        QCOMPARE(opened, QStringList {PreviewFolder() + "index.html"});
-        QFile page(opened.first());
+        const QString index = PreviewFolder() + "index.html";
+        QTEST(int(opened.size()), "launched");
+        if (!opened.isEmpty())
+            QCOMPARE(opened, QStringList {index});
+        QFile page(index);
         QVERIFY(page.open(QIODevice::ReadOnly));
         // Preview pages use the drawn pictures where they are.
         QVERIFY(page.readAll().contains("file:///"));
         QVERIFY(QFileInfo::exists(PreviewFolder() + "news.html"));
+        TfrmWebWindow *preview = m_window->previewWindow();
+        QCOMPARE(preview != nullptr, ownWindow);
+        if (!ownWindow)
+            return;
+        QVERIFY(preview->isVisible());
+        QWebEngineView *view = preview->view();
+        QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl::fromLocalFile(index), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(RunOnPage(view, "document.readyState").toString() == "complete",
+                                 20000);
+        // The ellipse's picture lies in the work folder, outside the preview folder: shown.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            RunOnPage(view,
+                      "document.images.length > 0 && Array.from(document.images)"
+                      ".every(i => i.complete && i.naturalWidth > 0)")
+                .toBool(),
+            20000);
+        // Scripts read no file outside the folder, and reach no network address.
+        const QString outside = m_dir.filePath("secret.txt");
+        QFile secret(outside);
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("secret");
+        secret.close();
+        const QString read = QStringLiteral(
+            "new Promise(done => { const r = new XMLHttpRequest();"
+            " r.onload = () => done('read:' + r.responseText); r.onerror = () => done('refused');"
+            " try { r.open('GET', '%1'); r.send(); } catch (e) { done('refused'); } })");
+        QCOMPARE(AwaitOnPage(view, read.arg(QUrl::fromLocalFile(outside).toString())),
+                 QStringLiteral("refused"));
+        QCOMPARE(AwaitOnPage(
+                     view, read.arg(QUrl::fromLocalFile(PreviewFolder() + "news.html").toString()))
+                     .left(5),
+                 QStringLiteral("read:"));
+        QCOMPARE(AwaitOnPage(view, read.arg("http://127.0.0.1:9/")), QStringLiteral("refused"));
+        SaveReviewShot(preview, QStringLiteral("preview-window"));
+        // Links between the site's pages are followed.
+        RunOnPage(view, "location.href = 'news.html'");
+        QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl::fromLocalFile(PreviewFolder() + "news.html"),
+                                  20000);
+        preview->close();
+    }
+
+    // F1: the user guide in a help window of our own, with links, Back and Find.
+    void helpWindow()
+    {
+        QStringList opened;
+        auto previous = SetDesktopServices(std::make_unique<TRecordingDesktop>(QString(), opened));
+        m_window->action(QStringLiteral("actContent"))->trigger();
+        SetDesktopServices(std::move(previous));
+        QVERIFY(opened.isEmpty());
+        TfrmWebWindow *help = m_window->helpWindow();
+        QVERIFY(help && help->isVisible());
+        QWebEngineView *view = help->view();
+        const QUrl index = QUrl::fromLocalFile(DataFolder() + "help/index.html");
+        QTRY_COMPARE_WITH_TIMEOUT(view->url(), index, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(help->windowTitle().endsWith("Quillmark Help")
+                                     && help->windowTitle() != "Quillmark Help",
+                                 20000);
+        // A click as the user makes it (the history skips pages left by script alone).
+        QTRY_VERIFY_WITH_TIMEOUT(RunOnPage(view, "document.readyState").toString() == "complete",
+                                 20000);
+        const QVariantList box = RunOnPage(view,
+                                           "(function () { const r = document.querySelector("
+                                           "'a[href=\"editing.html\"]').getBoundingClientRect();"
+                                           " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+                                     .toList();
+        QCOMPARE(box.size(), 2);
+        QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {},
+                          QPoint(box.at(0).toInt(), box.at(1).toInt()));
+        const QUrl editing = QUrl::fromLocalFile(DataFolder() + "help/editing.html");
+        QTRY_COMPARE_WITH_TIMEOUT(view->url(), editing, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            RunOnPage(view, "document.readyState == 'complete' && document.title")
+                .toString()
+                .startsWith("Placing"),
+            20000);
+        QSignalSpy found(view->page(), &QWebEnginePage::findTextFinished);
+        help->find(QStringLiteral("Moving and resizing"));
+        QTRY_VERIFY_WITH_TIMEOUT(!found.isEmpty(), 20000);
+        SaveReviewShot(help, QStringLiteral("help-window"));
+        QVERIFY(found.last().first().value<QWebEngineFindTextResult>().numberOfMatches() > 0);
+        view->pageAction(QWebEnginePage::Back)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(view->url(), index, 20000);
+        view->pageAction(QWebEnginePage::Forward)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(view->url(), editing, 20000);
+        // F1 again brings the same window back to the contents.
+        m_window->action(QStringLiteral("actContent"))->trigger();
+        QCOMPARE(m_window->helpWindow(), help);
+        QTRY_COMPARE_WITH_TIMEOUT(view->url(), index, 20000);
+        help->close();
     }
 
     void emailAttachesThePage()

@@ -12,6 +12,7 @@
 #include "gwRenderServices.h"
 #include "wEditMain.h"
 #include "wSiteCheck.h"
+#include "wWebWindow.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -94,9 +95,12 @@ private slots:
         auto previous = SetDesktopServices(std::make_unique<TRecordingDesktop>(QString(), opened));
         m_window->action(QStringLiteral("actContent"))->trigger();
         SetDesktopServices(std::move(previous));
-        QCOMPARE(opened.size(), 1);
-        QVERIFY(opened.first().endsWith(QLatin1String("help/index.html")));
-        QVERIFY(QFileInfo::exists(opened.first()));
+        // The guide opens in the help window, not in the desktop's browser.
+        QVERIFY(opened.isEmpty());
+        TfrmWebWindow *help = m_window->helpWindow();
+        QVERIFY(help && help->isVisible());
+        QVERIFY(QFileInfo::exists(help->folder() + QStringLiteral("/index.html")));
+        help->close();
     }
 
     void publishAsksFirst()

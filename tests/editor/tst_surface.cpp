@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -326,40 +327,82 @@ private slots:
         QTest::addColumn<QRect>("start");
         QTest::addColumn<QString>("edge");
         QTest::addColumn<QPoint>("delta");
+        QTest::addColumn<bool>("keep");
         QTest::addColumn<QRect>("expected");
-        QTest::newRow("E") << QRect(50, 10, 100, 40) << "E" << QPoint(30, 0)
+        QTest::newRow("E") << QRect(50, 10, 100, 40) << "E" << QPoint(30, 0) << true
                            << QRect(50, 10, 130, 40);
         QTest::newRow("E to the minimum")
-            << QRect(50, 10, 100, 40) << "E" << QPoint(-200, 0) << QRect(50, 10, 10, 40);
-        QTest::newRow("S") << QRect(50, 10, 100, 40) << "S" << QPoint(0, 25)
+            << QRect(50, 10, 100, 40) << "E" << QPoint(-200, 0) << true << QRect(50, 10, 10, 40);
+        QTest::newRow("S") << QRect(50, 10, 100, 40) << "S" << QPoint(0, 25) << true
                            << QRect(50, 10, 100, 65);
         QTest::newRow("W by 95 keeps the minimum")
-            << QRect(50, 10, 100, 40) << "W" << QPoint(95, 0) << QRect(140, 10, 10, 40);
+            << QRect(50, 10, 100, 40) << "W" << QPoint(95, 0) << true << QRect(140, 10, 10, 40);
         QTest::newRow("W stops at the page edge")
-            << QRect(50, 10, 100, 40) << "W" << QPoint(-80, 0) << QRect(0, 10, 150, 40);
-        QTest::newRow("N") << QRect(50, 50, 100, 40) << "N" << QPoint(0, 100)
+            << QRect(50, 10, 100, 40) << "W" << QPoint(-80, 0) << true << QRect(0, 10, 150, 40);
+        QTest::newRow("N") << QRect(50, 50, 100, 40) << "N" << QPoint(0, 100) << true
                            << QRect(50, 80, 100, 10);
+        // Corners of pictures keep the proportions.
         QTest::newRow("SE keeps the aspect")
-            << QRect(0, 0, 200, 100) << "SE" << QPoint(100, 10) << QRect(0, 0, 220, 110);
+            << QRect(0, 0, 200, 100) << "SE" << QPoint(100, 10) << true << QRect(0, 0, 220, 110);
         QTest::newRow("NW keeps the aspect")
-            << QRect(100, 100, 200, 100) << "NW" << QPoint(-100, -10) << QRect(80, 90, 220, 110);
-        QTest::newRow("NE") << QRect(100, 100, 200, 100) << "NE" << QPoint(100, -10)
+            << QRect(100, 100, 200, 100) << "NW" << QPoint(-100, -10) << true
+            << QRect(80, 90, 220, 110);
+        QTest::newRow("NE") << QRect(100, 100, 200, 100) << "NE" << QPoint(100, -10) << true
                             << QRect(100, 90, 220, 110);
-        QTest::newRow("SW") << QRect(100, 100, 200, 100) << "SW" << QPoint(-100, 10)
+        QTest::newRow("SW") << QRect(100, 100, 200, 100) << "SW" << QPoint(-100, 10) << true
                             << QRect(80, 100, 220, 110);
         QTest::newRow("MulDiv rounds to nearest")
-            << QRect(0, 0, 30, 20) << "SE" << QPoint(1, 100) << QRect(0, 0, 31, 21);
+            << QRect(0, 0, 30, 20) << "SE" << QPoint(1, 100) << true << QRect(0, 0, 31, 21);
         QTest::newRow("corner of a zero-size element")
-            << QRect(10, 10, 0, 0) << "SE" << QPoint(50, 20) << QRect(10, 10, 50, 20);
+            << QRect(10, 10, 0, 0) << "SE" << QPoint(50, 20) << true << QRect(10, 10, 50, 20);
         QTest::newRow("corner of a zero-height element")
-            << QRect(10, 10, 40, 0) << "SW" << QPoint(-10, 5) << QRect(0, 10, 50, 10);
+            << QRect(10, 10, 40, 0) << "SW" << QPoint(-10, 5) << true << QRect(0, 10, 50, 10);
+        // Other corners follow the pointer.
+        QTest::newRow("SE follows the pointer")
+            << QRect(0, 0, 200, 100) << "SE" << QPoint(100, 10) << false << QRect(0, 0, 300, 110);
+        QTest::newRow("NW follows the pointer")
+            << QRect(100, 100, 200, 100) << "NW" << QPoint(-100, 40) << false
+            << QRect(0, 140, 300, 60);
+        QTest::newRow("SW to the minimum") << QRect(100, 100, 200, 100) << "SW" << QPoint(250, -200)
+                                           << false << QRect(290, 100, 10, 10);
     }
     void resizeRule()
     {
         QFETCH(QRect, start);
         QFETCH(QString, edge);
         QFETCH(QPoint, delta);
-        QTEST(TResizeStrategy::Resized(start, edge, delta.x(), delta.y(), 10, 10), "expected");
+        QFETCH(bool, keep);
+        QTEST(TResizeStrategy::Resized(start, edge, delta.x(), delta.y(), 10, 10, keep),
+              "expected");
+    }
+
+    void keepsProportions_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("fillstyle");
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("image") << int(ctImage) << 0 << true;
+        QTest::newRow("rollover image") << int(ctRollImg) << 0 << true;
+        QTest::newRow("art text") << int(ctArt) << 0 << true;
+        QTest::newRow("Flash") << int(ctFlash) << 0 << true;
+        QTest::newRow("rectangle with a picture") << int(ctShape) << -1 << true;
+        QTest::newRow("ellipse with a picture") << int(ctEllipse) << -1 << true;
+        QTest::newRow("rectangle with a gradient") << int(ctShape) << 5 << false;
+        QTest::newRow("round rectangle") << int(ctRoundRect) << 0 << false;
+        QTest::newRow("text") << int(ctText) << 0 << false;
+        QTest::newRow("table") << int(ctTable) << 0 << false;
+        QTest::newRow("script") << int(ctJs) << 0 << false;
+    }
+    void keepsProportions()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, fillstyle);
+        QFETCH(bool, keep);
+        auto e = TXMLWebComponent::CreateDetached();
+        e->SetKind(kind);
+        e->SetInt("fillstyle", fillstyle);
+        QCOMPARE(TResizeStrategy::KeepsProportions(e.get(), false), keep);
+        QCOMPARE(TResizeStrategy::KeepsProportions(e.get(), true), !keep);
     }
 
     void resizeGesture_data()
@@ -367,26 +410,38 @@ private slots:
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QPoint>("press");
         QTest::addColumn<QPoint>("delta");
+        QTest::addColumn<bool>("shift");
         QTest::addColumn<QRect>("expected");
         QTest::addColumn<QStringList>("captions");
         QTest::newRow("right border") << "e 2 50 50 100 40" << QPoint(148, 70) << QPoint(30, 0)
-                                      << QRect(50, 50, 130, 40) << QStringList {"Resize"};
-        QTest::newRow("corner") << "e 2 0 0 200 100" << QPoint(198, 98) << QPoint(100, 10)
-                                << QRect(0, 0, 220, 110) << QStringList {"Resize"};
+                                      << false << QRect(50, 50, 130, 40) << QStringList {"Resize"};
+        QTest::newRow("corner of a picture")
+            << "e 3 0 0 200 100" << QPoint(198, 98) << QPoint(100, 10) << false
+            << QRect(0, 0, 220, 110) << QStringList {"Resize"};
+        QTest::newRow("corner of a picture with Shift")
+            << "e 3 0 0 200 100" << QPoint(198, 98) << QPoint(100, 10) << true
+            << QRect(0, 0, 300, 110) << QStringList {"Resize"};
+        QTest::newRow("corner of a text box")
+            << "e 2 0 0 200 100" << QPoint(198, 98) << QPoint(100, -40) << false
+            << QRect(0, 0, 300, 60) << QStringList {"Resize"};
+        QTest::newRow("corner of a text box with Shift")
+            << "e 2 0 0 200 100" << QPoint(198, 98) << QPoint(100, 10) << true
+            << QRect(0, 0, 220, 110) << QStringList {"Resize"};
         QTest::newRow("locked element stays")
-            << "e 2 50 50 100 40 lock" << QPoint(148, 70) << QPoint(30, 0) << QRect(50, 50, 100, 40)
-            << QStringList {};
+            << "e 2 50 50 100 40 lock" << QPoint(148, 70) << QPoint(30, 0) << false
+            << QRect(50, 50, 100, 40) << QStringList {};
     }
     void resizeGesture()
     {
         QFETCH(QString, layout);
         QFETCH(QPoint, press);
         QFETCH(QPoint, delta);
+        QFETCH(bool, shift);
         TBench b({layout});
         b.select({"e"});
         b.controller.mouseDown(press, TSurfaceInput::Left, false);
         QCOMPARE(int(b.controller.mode()), int(SurfaceMode::Resize));
-        b.controller.mouseMove(press + delta, true);
+        b.controller.mouseMove(press + delta, true, shift);
         b.controller.mouseUp(press + delta);
         QTEST(b.modelRect("e"), "expected");
         QTEST(b.viewRect("e"), "expected");
@@ -543,6 +598,35 @@ private slots:
         QTest::newRow("shape picture gone") << "shapeFile" << QStringList {"s"};
         QTest::newRow("one button picture gone") << "navFile" << QStringList {"n"};
     }
+    // Art text lays its edges on the page's colour: a new page colour draws the art text shown
+    // again at once; the same colour draws nothing.
+    void artFollowsPageColour()
+    {
+        InstallRenderServices();
+        struct TUninstall
+        {
+            ~TUninstall() { SetPictureServices(nullptr); }
+        } uninstall;
+        TBench b({"t 19 10 200 150 60", "x 2 300 10 50 50"});
+        b.page->ComponentById("t")->SetAttr("text", "Hello");
+        b.page->ComponentById("t")->SetAttr("fontsize", "28");
+        b.pageView.clearPageView();
+        b.pageView.applyPageColours();
+        b.pageView.buildAll(true);
+        TXMLWebComponent &art = *b.page->ComponentById("t");
+        const QString before = art.GetAttr("previewfile");
+        QVERIFY(QFileInfo::exists(before));
+        b.pageView.applyPageColours();
+        QCOMPARE(art.GetAttr("previewfile"), before);
+        b.page->SetAttr("backgroundcolor", "#003300");
+        b.pageView.applyPageColours();
+        const QString after = art.GetAttr("previewfile");
+        QVERIFY(after != before);
+        QVERIFY(QFileInfo::exists(after));
+        QVERIFY(b.sink.dom.item("t")->html.contains(QFileInfo(after).fileName()));
+        QVERIFY(QImage(after) != QImage(before));
+    }
+
     void pageShownAgainReusesDrawings()
     {
         QFETCH(QString, change);

@@ -87,10 +87,10 @@ class TestSurfaceGui : public QObject
     }
 
     void press(QPoint p) { QTest::mousePress(proxy(), Qt::LeftButton, {}, p); }
-    void moveTo(QPoint p)
+    void moveTo(QPoint p, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QMouseEvent e(QEvent::MouseMove, QPointF(p), proxy()->mapToGlobal(QPointF(p)), Qt::NoButton,
-                      Qt::LeftButton, Qt::NoModifier);
+                      Qt::LeftButton, modifiers);
         QApplication::sendEvent(proxy(), &e);
     }
     void release(QPoint p) { QTest::mouseRelease(proxy(), Qt::LeftButton, {}, p); }
@@ -191,9 +191,17 @@ private slots:
         moveTo({750, 505});
         moveTo({798, 508});
         release({798, 508});
-        QCOMPARE(page()->ComponentById("rs1")->BoundsRect(), QRect(500, 400, 220, 110));
+        // A box that is not a picture follows the pointer.
+        QCOMPARE(page()->ComponentById("rs1")->BoundsRect(), QRect(500, 400, 300, 110));
         QCOMPARE(lastCaption(), QStringLiteral("Resize"));
-        QCOMPARE(rectOf(dumped("rs1").value("rect")), QRect(500, 400, 220, 110));
+        QCOMPARE(rectOf(dumped("rs1").value("rect")), QRect(500, 400, 300, 110));
+        // With Shift it keeps its proportions.
+        press({798, 508});
+        moveTo({848, 513}, Qt::ShiftModifier);
+        moveTo({898, 518}, Qt::ShiftModifier);
+        release({898, 518});
+        QCOMPARE(page()->ComponentById("rs1")->BoundsRect(), QRect(500, 400, 327, 120));
+        QCOMPARE(rectOf(dumped("rs1").value("rect")), QRect(500, 400, 327, 120));
     }
 
     void linksDoNotNavigate()

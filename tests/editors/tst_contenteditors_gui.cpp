@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -144,8 +145,22 @@ private slots:
         QVERIFY(WaitLoaded(view, QStringLiteral("Back to top")));
     }
 
+    // Whatever the fonts, editing one script narrows the window by the list's width + 12
+    // and leaves its controls their room.
+    void editMode_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("the desktop's font") << 1.0;
+        QTest::newRow("a wider font") << 1.4;
+    }
     void editMode()
     {
+        QFETCH(qreal, scale);
+        const QFont before = QApplication::font();
+        QFont font = before;
+        font.setPointSizeF(before.pointSizeF() * scale);
+        QApplication::setFont(font);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
         auto e = TXMLWebComponent::CreateDetached();
         e->SetKind(ctJs);
         e->SetInt("jspaser", 1);
@@ -158,6 +173,7 @@ private slots:
         dialog.show();
         QVERIFY(!dialog.findChild<QTreeWidget *>()->isVisible());
         QCOMPARE(dialog.width(), wide - (200 + 12));
+        QVERIFY(dialog.width() >= dialog.minimumSizeHint().width());
         bool heading = false;
         for (QLabel *label : dialog.findChildren<QLabel *>())
             heading = heading || label->text() == QStringLiteral("Predefined Javascript: ");
@@ -167,6 +183,20 @@ private slots:
         dialog.confirm();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(e->GetAttr("paramdata"), QStringLiteral("Changed"));
+    }
+
+    // The list shows the shipped catalogue's names whole.
+    void namesFitTheList()
+    {
+        TfrmEditorJavaScript dialog(m_dir.filePath("names"));
+        dialog.LoadLibrary(QStringLiteral(QUILL_SOURCE_DIR "/data/Component/JavaScripts/js.dat"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *list = dialog.findChild<QTreeWidget *>();
+        QVERIFY(list->topLevelItemCount() == 1 && list->topLevelItem(0)->childCount() > 30);
+        const int needed = static_cast<QAbstractItemView *>(list)->sizeHintForColumn(0);
+        QVERIFY2(needed <= list->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(needed).arg(list->viewport()->width())));
     }
 
     // OK on a linked picture: the element shows the chosen picture at that picture's size.

@@ -2,6 +2,7 @@
 // dialog, and the image library window, driven without a display; plus a walk over every
 // style, preset and library picture the program ships.
 #include "../common/RecordingMessages.h"
+#include "../common/ReviewShot.h"
 #include "../common/TestHome.h"
 #include "cwNavStyles.h"
 #include "dwWebComponent.h"
@@ -16,12 +17,16 @@
 #include "wImageBrowser.h"
 #include "wNavbarTemplate.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -240,6 +245,115 @@ private slots:
         QCOMPARE(editor.bar().Item(2).caption, QStringLiteral("Home"));
     }
 
+    // Browse for a picture keeps the button shown and the paths typed in the other fields; a
+    // picture that sizes the buttons disables the size boxes. "No Change" for the mouse-over
+    // colour shows the caption's colour, and "More Color .." starts there.
+    void barEditorPictureFields()
+    {
+        const auto site = MakeSite(1);
+        TfrmEditorNavBar editor(site.get());
+        auto *over = editor.findChild<TColorButton *>(QStringLiteral("btnOverColor"));
+        QVERIFY(over);
+        QCOMPARE(editor.bar().ActiveColor(), kNoColor);
+        QCOMPARE(over->shownColour(), QColorOf(editor.bar().FontColor()));
+        TColor started = kNoColor;
+        SetMoreColorPicker([&started](TColor initial, TColor &, QWidget *) {
+            started = initial;
+            return false;
+        });
+        for (QAction *a : over->menu()->actions())
+            if (a->text() == QStringLiteral("More Color .."))
+                a->trigger();
+        SetMoreColorPicker({});
+        QCOMPARE(started, editor.bar().FontColor());
+
+        auto *width = editor.findChild<QSpinBox *>(QStringLiteral("spWidth"));
+        auto *height = editor.findChild<QSpinBox *>(QStringLiteral("spHeight"));
+        auto *normal = editor.findChild<QLineEdit *>(QStringLiteral("edtNormal"));
+        auto *overPath = editor.findChild<QLineEdit *>(QStringLiteral("edtOver"));
+        QVERIFY(width && height && normal && overPath);
+        QVERIFY(width->isEnabled() && height->isEnabled());
+        editor.SelectButton(2);
+        overPath->setText(QStringLiteral("/typed/over.gif"));
+        const QString picture = m_home.filePath("style/normal.png");
+        WritePicture(picture, {60, 22});
+        SetFileChooser(
+            [&picture](const QString &, const QString &, const QString &) { return picture; });
+        editor.findChild<QPushButton *>(QStringLiteral("btnBrowseNormal"))->click();
+        SetFileChooser({});
+        QCOMPARE(editor.SelectedButton(), 2);
+        QCOMPARE(overPath->text(), QStringLiteral("/typed/over.gif"));
+        QCOMPARE(normal->text(), picture);
+        QCOMPARE(width->value(), 60);
+        QCOMPARE(height->value(), 22);
+        QVERIFY(!width->isEnabled() && !height->isEnabled());
+        editor.resize(1000, 620);
+        SaveReviewShot(&editor, QStringLiteral("navbar-editor"));
+    }
+
+    // A new bar's captions stand out against every shipped style's picture by 4.5:1 at least.
+    void newBarCaptionsReadable()
+    {
+        const auto site = MakeSite(1);
+        TfrmSelectNav chooser;
+        chooser.LoadLibrary(NavLibrary());
+        int looks = 0;
+        for (const auto &category : chooser.Library().Categories()) {
+            for (const auto &style : category.styles) {
+                chooser.SelectStyle(style.name);
+                const TNavLook *look = chooser.ChosenLook();
+                QVERIFY(look);
+                TfrmEditorNavBar editor(site.get());
+                editor.ApplyLook(*chooser.CurrentStyle(), *look);
+                editor.MakeCaptionReadable();
+                const QColor under = editor.bar().CaptionBackground();
+                QVERIFY(under.isValid());
+                const double ratio
+                    = ContrastRatio(ColorRefToRgb(editor.bar().FontColor()), under.rgb());
+                QVERIFY2(ratio >= 4.5,
+                         qPrintable(QStringLiteral("%1: %2 on %3")
+                                        .arg(style.name)
+                                        .arg(ratio)
+                                        .arg(under.name())));
+                if (looks == 0) {
+                    editor.resize(1000, 620);
+                    SaveReviewShot(&editor, QStringLiteral("new-navbar-caption"));
+                }
+                ++looks;
+            }
+        }
+        QVERIFY(looks > 5);
+    }
+
+    // The caption colour is kept when it stands out by 4.5:1, else black or white.
+    void captionColourRule_data()
+    {
+        QTest::addColumn<QColor>("picture");
+        QTest::addColumn<QColor>("caption");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("navy on white kept")
+            << QColor(Qt::white) << QColor(0, 0, 128) << QColor(0, 0, 128);
+        QTest::newRow("grey on white")
+            << QColor(Qt::white) << QColor(128, 128, 128) << QColor(Qt::black);
+        QTest::newRow("grey on green")
+            << QColor(0, 128, 0) << QColor(128, 128, 128) << QColor(Qt::white);
+    }
+    void captionColourRule()
+    {
+        QFETCH(QColor, picture);
+        QFETCH(QColor, caption);
+        const QString path = m_home.filePath("caption.png");
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(picture);
+        QVERIFY(image.save(path));
+        TNavBar bar;
+        bar.SetNormalPicture(path);
+        bar.SetFont(QStringLiteral("Arial"), 10,
+                    RGBColor(caption.red(), caption.green(), caption.blue()), 0);
+        bar.MakeCaptionReadable();
+        QTEST(QColor(ColorRefToRgb(bar.FontColor())), "expected");
+    }
+
     // OK after a style: the element carries the bar, and the pictures are the GIF pairs.
     void barEditorOkWritesElementAndPairs()
     {
@@ -375,6 +489,18 @@ private slots:
         QCOMPARE(editor.ArtText().effect, presets.presets.at(1).effect);
     }
 
+    // A size typed into the box without Enter is the size OK takes.
+    void artSizeTypedWithoutEnter()
+    {
+        TfrmEditorArtText editor;
+        auto *size = editor.findChild<QComboBox *>(QStringLiteral("cbSize"));
+        QVERIFY(size && size->lineEdit());
+        size->lineEdit()->setText(QStringLiteral("30"));
+        editor.accept();
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        QCOMPARE(editor.ArtText().fontSize, 30);
+    }
+
     // Every shipped preset loads and has a thumbnail of its own that shows something.
     void galleryThumbnailPerPreset()
     {
@@ -508,6 +634,40 @@ private slots:
         QVERIFY(library.height() < 100);
         library.SetRolledUp(false);
         QCOMPARE(library.height(), 400);
+    }
+
+    // The library window opens beside the main window, inside what the screen offers (never
+    // over a panel at its top), and Esc closes it.
+    void libraryPlacement_data()
+    {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("expected");
+        const QRect available(0, 30, 1920, 1050);
+        QTest::newRow("to the right")
+            << QRect(0, 0, 1000, 700) << QSize(400, 500) << QRect(1000, 30, 400, 500);
+        QTest::newRow("to the left")
+            << QRect(800, 100, 1000, 700) << QSize(400, 500) << QRect(400, 100, 400, 500);
+        QTest::newRow("over a maximized window")
+            << available << QSize(400, 500) << QRect(1520, 30, 400, 500);
+        QTest::newRow("low down") << QRect(0, 900, 600, 100) << QSize(400, 500)
+                                  << QRect(600, 580, 400, 500);
+        QTest::newRow("taller than the screen")
+            << QRect(0, 0, 600, 400) << QSize(400, 2000) << QRect(600, 30, 400, 1050);
+    }
+    void libraryPlacement()
+    {
+        QFETCH(QRect, main);
+        QFETCH(QSize, size);
+        QTEST(TfrmBrowseImage::PlaceBeside(main, size, QRect(0, 30, 1920, 1050)), "expected");
+    }
+    void libraryEscCloses()
+    {
+        TfrmBrowseImage library(m_home.path(), QStringLiteral("application/x-test"));
+        library.showLibrary();
+        QVERIFY(library.isVisible());
+        QTest::keyClick(&library, Qt::Key_Escape);
+        QVERIFY(!library.isVisible());
     }
 
     // The shipped library: the fixed folders, enough pictures, every one readable.

@@ -1,5 +1,6 @@
 // The text editor window and the symbol dialog, driven offscreen.
 #include "../common/RecordingMessages.h"
+#include "../common/ReviewShot.h"
 #include "cwRichServices.h"
 #include "dwWebComponent.h"
 #include "gwFolders.h"
@@ -395,6 +396,11 @@ private slots:
     void symbolDialog()
     {
         TfrmInsertSymbol d;
+        // The grid shows the chosen font from the start.
+        QVERIFY(!d.cbFont->currentText().isEmpty());
+        QCOMPARE(d.grid->fontName(), d.cbFont->currentText());
+        d.resize(640, 360);
+        SaveReviewShot(&d, QStringLiteral("symbol-grid"));
         d.SetCharsetChoice(true, true);
         const bool hasSymbol = d.cbFont->findText(QStringLiteral("Symbol")) >= 0;
         if (hasSymbol) {

@@ -441,6 +441,49 @@ private slots:
         QVERIFY2(reds > 300, qPrintable(QString::number(reds)));
     }
 
+    // The height a text or table needs: its layout at the width inside the border, plus the
+    // border; nothing for an element without text.
+    void fitHeight_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("border");
+        QTest::newRow("text") << int(ctText) << 0;
+        QTest::newRow("text in a border") << int(ctText) << 5;
+        QTest::newRow("table") << int(ctTable) << 0;
+        QTest::newRow("table in a border") << int(ctTable) << 2;
+    }
+    void fitHeight()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, border);
+        auto e = TXMLWebComponent::CreateDetached();
+        e->SetKind(kind);
+        e->SetWidth(120);
+        e->SetHeight(10);
+        e->SetAttr("html", kNewTextPlaceholder);
+        QCOMPARE(TextFitHeight(*e), 0);
+        if (border > 0) {
+            e->SetInt("borderstyle", 1);
+            e->SetInt("borderwidth", border);
+        }
+        TRichText t;
+        QTextCursor c(t.document());
+        if (kind == ctTable)
+            c = InsertNewTable(c, 3, 2, 0)->cellAt(2, 1).firstCursorPosition();
+        c.insertText(QStringLiteral("Words that wrap at a narrow width, more than once."));
+        t.document()->setModified(true);
+        QVERIFY(StoreText(t, *e));
+        TRichText laid;
+        QVERIFY(LoadText(laid, *e));
+        const int inside = laid.fitHeight(120 - 2 * border);
+        QVERIFY(inside >= laid.documentHeight(120 - 2 * border));
+        if (kind == ctText) {
+            QVERIFY(inside > laid.fitHeight(2000)); // it wraps
+            QCOMPARE(inside, laid.documentHeight(120 - 2 * border));
+        }
+        QCOMPARE(TextFitHeight(*e), inside + 2 * border);
+    }
+
     // Text without a colour of its own is drawn in the page's current text colour, not in
     // the one the page had when the text was stored; a run with its own colour keeps it.
     void textPictureFollowsPageColour()

@@ -3,6 +3,7 @@
 // reopened, the text is there to be edited again, then written as HTML and as a picture.
 // Texts follow the page's text colour on the surface, and a table made with its editor stands
 // on the page through undo and redo.
+#include "../common/ReviewShot.h"
 #include "../editor/SurfaceProbe.h"
 #include "WebSurface.h"
 #include "cwHistoryManager.h"
@@ -300,6 +301,43 @@ private slots:
         QCOMPARE(colourOf("t3", "older"), green);
     }
 
+    // A long text grows its box in the same step as the edit: nothing is cut off on the page;
+    // undo gives the box its height back.
+    void longTextGrowsTheBox()
+    {
+        TXMLWebComponent *t2 = page()->ComponentById(QStringLiteral("t2"));
+        const int height = t2->Height();
+        const int steps = page()->History().Current();
+        auto *timer = new QTimer(this);
+        timer->setInterval(20);
+        connect(timer, &QTimer::timeout, this, [this, timer] {
+            if (QApplication::activeModalWidget() != m_editor.get())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            QTextCursor c = m_editor->Editor()->textCursor();
+            c.movePosition(QTextCursor::End);
+            for (int i = 0; i < 10; ++i)
+                c.insertText(QStringLiteral("\nanother line of the heading"));
+            m_editor->btnOK->click();
+        });
+        timer->start();
+        QTest::mouseClick(proxy(), Qt::LeftButton, {}, QPoint(150, 320));
+        QTest::mouseDClick(proxy(), Qt::LeftButton, {}, QPoint(150, 320));
+        t2 = page()->ComponentById(QStringLiteral("t2"));
+        QCOMPARE(page()->History().Current(), steps + 1);
+        QCOMPARE(lastCaption(), QStringLiteral("Edit Component"));
+        QVERIFY(t2->Height() > height);
+        QCOMPARE(t2->Height(), TextFitHeight(*t2));
+        const QString clipped = QStringLiteral(
+            "(function () { var box = document.getElementById('t2');"
+            " return box.offsetHeight + '|' + (box.scrollHeight <= box.clientHeight); })()");
+        QCOMPARE(EvaluateOnSurface(surface(), clipped).toString(),
+                 QStringLiteral("%1|true").arg(t2->Height()));
+        m_window->action(QStringLiteral("actUndo"))->trigger();
+        QCOMPARE(page()->ComponentById(QStringLiteral("t2"))->Height(), height);
+    }
+
     // A table made with "T&able...": typed into, confirmed, shown on the page with its
     // cells; undo takes it off the page and redo brings it back.
     void tableOnThePage()
@@ -331,6 +369,21 @@ private slots:
                   .arg(id);
         const QString shown = QStringLiteral("4|cell words");
         QCOMPARE(EvaluateOnSurface(surface(), probe).toString(), shown);
+        // The cells' text has the size the written page gives it (the text's own, not the
+        // browser's table default), and the box shows the whole table.
+        const QString look
+            = QStringLiteral("(function () { var box = document.getElementById('%1');"
+                             " var font = box.querySelector('font');"
+                             " return getComputedStyle(box.querySelector('td')).fontSize + '|'"
+                             " + getComputedStyle(font).fontSize + '|'"
+                             " + (box.scrollHeight <= box.clientHeight); })()")
+                  .arg(id);
+        const QStringList seen = EvaluateOnSurface(surface(), look).toString().split('|');
+        QCOMPARE(seen.size(), 3);
+        QCOMPARE(seen.at(0), seen.at(1));
+        QCOMPARE(seen.at(2), QStringLiteral("true"));
+        QVERIFY(table->Height() >= TextFitHeight(*page()->ComponentById(id)));
+        SaveReviewShot(m_window.get(), QStringLiteral("table-and-long-text"));
         m_window->action(QStringLiteral("actUndo"))->trigger();
         QCOMPARE(page()->ComponentCount(), before);
         QCOMPARE(EvaluateOnSurface(surface(), probe).toString(), QStringLiteral("gone"));
