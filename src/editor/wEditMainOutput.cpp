@@ -10,6 +10,7 @@
 #include "dwWebSite.h"
 #include "gwConfig.h"
 #include "gwDesktop.h"
+#include "gwCommonFunc.h"
 #include "gwErrors.h"
 #include "gwFolders.h"
 #include "wEditMain.h"
@@ -62,7 +63,14 @@ void TfrmEditMain::exportSite()
     }
 
     TPublishRun run = EditorRun(m_work);
+    run.privateFiles = PrivateSiteFiles(*site);
     TPublishRunScope scope(run);
+    // Temporary files of exports killed while they wrote here go, unless one still writes here.
+    const auto sub = [&](const QString &name) {
+        return name.isEmpty() ? QString() : root + CleanFileName(name);
+    };
+    const TOutputFolderLock lock(root,
+                                 {root, sub(run.settings.subDir), sub(run.settings.dlSubDir)});
     QProgressDialog progress(QStringLiteral("Writing the pages..."), QString(), 0,
                              site->PageCount(), this);
     progress.setWindowTitle(QStringLiteral("Export to Html"));
@@ -108,6 +116,10 @@ void TfrmEditMain::exportSite()
     if (!report.renamed.isEmpty())
         text += QStringLiteral("\n\nPages written under another file name:\n")
             + Listed(report.renamed);
+    if (!report.privateCopied.isEmpty())
+        text += QStringLiteral("\n\nThese private files were copied (with their own "
+                               "permissions):\n")
+            + Listed(report.privateCopied);
     const bool clean
         = report.missing.isEmpty() && report.failed.isEmpty() && report.unmade.isEmpty();
     QMessageBox box(clean ? QMessageBox::Information : QMessageBox::Warning,

@@ -153,6 +153,52 @@ private slots:
         }
     }
 
+    // A picture kept in a hidden folder is named on stderr when it leaves, and a copy in a
+    // folder keeps the picture's own mode.
+    void privateFilesAreNamed_data()
+    {
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("export") << "export" << "private file copied: ";
+        QTest::newRow("folder") << "folder" << "private file published: ";
+        QTest::newRow("server") << "server" << "private file published: ";
+    }
+    void privateFilesAreNamed()
+    {
+        QFETCH(QString, destination);
+        QFETCH(QString, said);
+        const QString hidden = m_dir.filePath("site/.private/logo.png");
+        if (!QFile::exists(hidden)) {
+            QVERIFY(QDir().mkpath(m_dir.filePath("site/.private")));
+            QVERIFY(QFile::copy(m_dir.filePath("site/demo.files/logo.png"), hidden));
+            QVERIFY(QFile::setPermissions(hidden, QFile::ReadOwner | QFile::WriteOwner));
+            QByteArray text = ReadTestFile(m_site);
+            text.replace("WSB://demo.files\\logo.png", hidden.toUtf8());
+            WriteTestFile(m_dir.filePath("site/private.wss"), text);
+        }
+        const QString site = m_dir.filePath("site/private.wss");
+        QTemporaryDir target;
+        FtpTestServer server;
+        CliResult result;
+        if (destination == "export") {
+            result = run({"export", site, target.path()});
+        } else if (destination == "folder") {
+            result = run({"publish", site, "--folder", target.path()});
+        } else {
+            QVERIFY(server.start());
+            QVERIFY(QDir(server.root()).mkdir("www"));
+            writeProfile(server.port(), "www");
+            result = run({"publish", site, "--profile", "Local Test", "--password-stdin"},
+                         QByteArray(FtpTestServer::password) + "\n");
+        }
+        QVERIFY2(result.exitCode == 0, result.err.constData());
+        QVERIFY2(result.err.contains(said.toUtf8() + hidden.toUtf8()), result.err.constData());
+        if (destination != "server")
+            QCOMPARE(QFileInfo(target.filePath("images/logo.png")).permissions()
+                         & (QFile::ReadOther | QFile::ReadGroup | QFile::ReadOwner),
+                     QFile::ReadOwner);
+    }
+
     void toAnFtpServer()
     {
         FtpTestServer server;

@@ -9,6 +9,7 @@
 #include "cwCurlFtpClient.h"
 #include "cwPasswordStore.h"
 #include "cwPublishEngine.h"
+#include "gwConfig.h"
 #include "gwFolders.h"
 #include "gwMessages.h"
 #include "wPublish.h"
@@ -163,6 +164,89 @@ private slots:
         QTest::mouseClick(window.btnOK, Qt::LeftButton);
         QCOMPARE(window.result(), int(QDialog::Accepted));
         QVERIFY(!window.isVisible());
+    }
+
+    // A run names each private file it sends, and one whose check finds differences ends
+    // with how many, not with "Completed".
+    void publishStateNamesPrivateFilesAndDifferences()
+    {
+        FtpTestServer server;
+        QVERIFY(server.start());
+        FakePublishSource source;
+        QTemporaryDir work;
+        TFTPSiteInfo site = profile("Differences");
+        site.Host = "127.0.0.1";
+        site.Port = server.port();
+        site.UserName = FtpTestServer::user;
+        site.Password = FtpTestServer::password;
+        auto runOnce = [&](bool allFiles, bool verify) {
+            TCurlFtpClient client;
+            TPublishEngine run(&client);
+            run.Source = &source;
+            run.WorkFolder = work.path();
+            run.SiteFileName = "/home/someone/sites/demo.wss";
+            run.setResourceDir("images");
+            run.setDownloadDir("files");
+            run.setProfile(site, 5, {});
+            run.AllFiles = allFiles;
+            run.Verify = verify;
+            run.PrivateFiles = {source.path("photo.jpg")};
+            TfrmPublishState window(&run);
+            window.show();
+            if (!QTest::qWaitForWindowExposed(&window)
+                || !QTest::qWaitFor([&] { return window.btnOK->isEnabled(); }, 30000))
+                return QString();
+            return window.MsgMemo->toPlainText();
+        };
+        const QString first = runOnce(true, false);
+        QVERIFY2(first.endsWith("Publishing Completed ! "), qPrintable(first));
+        QVERIFY(first.contains("Private file sent: " + source.path("photo.jpg")));
+        QVERIFY(QFile::resize(server.root() + "/images/logo.gif", 10));
+        const QString second = runOnce(false, true);
+        QVERIFY2(second.endsWith(
+                     "Publishing finished, but 1 files differ on the server. See the log."),
+                 qPrintable(second));
+    }
+
+    // The check before publishing, once turned off, can be turned on again here.
+    void checkBeforePublishCanBeTickedAgain()
+    {
+        ConfigIni().WriteBool("Publish", "CheckBeforePublish", false);
+        FakePublishPages pages({"index"}, {""}, 0);
+        FakePublishSource source;
+        {
+            TfrmPublish dialog(&pages, &source, "/home/someone/sites/demo.wss");
+            QVERIFY(!dialog.cbCheckFirst->isChecked());
+            dialog.cbCheckFirst->click();
+            dialog.reject();
+        }
+        QVERIFY(ConfigIni().ReadBool("Publish", "CheckBeforePublish", false));
+        TfrmPublish again(&pages, &source, "/home/someone/sites/demo.wss");
+        QVERIFY(again.cbCheckFirst->isChecked());
+    }
+
+    // A private file published into a folder keeps its own mode, and the report names it.
+    void privateFileIntoAFolder()
+    {
+        FakePublishPages pages({"index", "page2"}, {"", ""}, 0);
+        FakePublishSource source;
+        QVERIFY(QFile::setPermissions(source.path("photo.jpg"),
+                                      QFile::ReadOwner | QFile::WriteOwner));
+        QTemporaryDir target;
+        TfrmPublish dialog(&pages, &source, "/home/someone/sites/demo.wss");
+        dialog.setPrivateFiles({source.path("photo.jpg")});
+        dialog.rbLocal->click();
+        dialog.EditLocalPath->setText(target.path());
+        dialog.rbPublishSite->click();
+        dialog.rbPublishAll->click();
+        QTest::mouseClick(dialog.btnPublish, Qt::LeftButton);
+        QTRY_VERIFY(QFile::exists(target.filePath("images/photo.jpg")));
+        QCOMPARE(QFile::permissions(target.filePath("images/photo.jpg")),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        QVERIFY(QFile::permissions(target.filePath("images/logo.gif"))
+                    .testFlag(QFile::ReadOther)); // other files as web servers need them
+        QVERIFY2(m_messages.join('\n').contains(source.path("photo.jpg")),
+                 qPrintable(m_messages.join('\n')));
     }
 
     void publishIntoAFolder()
