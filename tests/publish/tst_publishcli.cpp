@@ -51,7 +51,8 @@ class TestPublishCli : public QObject
     QTemporaryDir m_dir;
     QString m_site; // a copy of the demo site, one page protected by a password
 
-    CliResult run(const QStringList &args, const QByteArray &input = {}, qint64 fileSizeLimit = 0)
+    CliResult run(const QStringList &args, const QByteArray &input = {}, qint64 fileSizeLimit = 0,
+                  const QString &program = QStringLiteral(QUILL_CLI))
     {
         QProcess cli;
         if (fileSizeLimit > 0) {
@@ -69,7 +70,7 @@ class TestPublishCli : public QObject
         // No desktop keyring in the test: the password comes from standard input.
         env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_dir.filePath("no-bus"));
         cli.setProcessEnvironment(env);
-        cli.start(QStringLiteral(QUILL_CLI), args);
+        cli.start(program, args);
         cli.write(input);
         cli.closeWriteChannel();
         CliResult result;
@@ -197,6 +198,29 @@ private slots:
             QCOMPARE(QFileInfo(target.filePath("images/logo.png")).permissions()
                          & (QFile::ReadOther | QFile::ReadGroup | QFile::ReadOwner),
                      QFile::ReadOwner);
+    }
+
+    // On a terminal the log's lines still come, above the progress bar.
+    void onATerminal()
+    {
+        FtpTestServer server;
+        QVERIFY(server.start());
+        QVERIFY(QDir(server.root()).mkdir("www"));
+        writeProfile(server.port(), "www");
+        QStringList quoted;
+        for (const QString &arg : {QStringLiteral(QUILL_CLI), QStringLiteral("publish"), m_site,
+                                   QStringLiteral("--profile"), QStringLiteral("local test"),
+                                   QStringLiteral("--password-stdin"), QStringLiteral("--verify")})
+            quoted.append("'" + arg + "'");
+        // script(1) gives the program a terminal of its own.
+        const CliResult result = run(
+            {"-qec", quoted.join(' '), "/dev/null"}, QByteArray(FtpTestServer::password) + "\n",
+            0, QStringLiteral("script"));
+        QVERIFY2(result.exitCode == 0, result.out.constData());
+        QVERIFY2(result.out.contains("Verified: the server holds every file"),
+                 result.out.constData());
+        QVERIFY(result.out.contains("Publishing Completed ! "));
+        QVERIFY(result.out.contains("] "));
     }
 
     void toAnFtpServer()
