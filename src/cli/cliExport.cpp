@@ -71,7 +71,7 @@ static int RunExport(const QStringList &args)
                .arg(report.failed.size()));
     const bool pictures = CliSiteOutput::ReportUnmade(report.unmade);
     return report.failed.isEmpty() && report.missing.isEmpty() && pictures ? ExitOk
-                                                                            : ExitWriteFailed;
+                                                                           : ExitWriteFailed;
 }
 
 static CliVerbRegistration registration({

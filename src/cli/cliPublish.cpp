@@ -8,8 +8,8 @@
 #include "cwLocalPublish.h"
 #include "cwPublishEngine.h"
 #include "cwPublishOptions.h"
-#include "cwSitePublishSource.h"
 #include "cwSiteCheck.h"
+#include "cwSitePublishSource.h"
 #include "dwWebSite.h"
 #include "gwConfig.h"
 #include "gwErrors.h"
@@ -233,8 +233,7 @@ int publishToFolder(TXMLWebSite &site, const Arguments &args, const TPublishOpti
         return ExitFailed;
     }
     const bool missing = reportMissing(local.Missing);
-    return CliSiteOutput::ReportUnmade(local.UnmadePictures) && !missing ? ExitOk
-                                                                         : ExitWriteFailed;
+    return CliSiteOutput::ReportUnmade(local.UnmadePictures) && !missing ? ExitOk : ExitWriteFailed;
 }
 
 int runPublish(const QStringList &argList)

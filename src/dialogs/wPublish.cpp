@@ -460,9 +460,8 @@ void TfrmPublish::runLocal()
         return;
     }
     // The run's report: what differs, what was missing, private files copied, orphans kept.
-    const auto lines = [](const QStringList &items) {
-        return items.mid(0, 30).join(QStringLiteral("\r\n"));
-    };
+    const auto lines
+        = [](const QStringList &items) { return items.mid(0, 30).join(QStringLiteral("\r\n")); };
     QStringList report;
     if (!local.VerifyDifferences.isEmpty())
         report.append(QStringLiteral("The folder differs from what was written:\r\n\r\n")

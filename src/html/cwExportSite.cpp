@@ -151,10 +151,9 @@ static void CopyListedFiles(const TExportFileList &fileList, const QString &root
         // A private file keeps its own mode (a key readable by its owner alone stays so).
         const bool isPrivate = !privateSources.isEmpty()
             && privateSources.contains(QDir::cleanPath(QFileInfo(file.source).absoluteFilePath()));
-        const QString problem
-            = CopyExportFile(file.source, destination, mode,
-                             isPrivate ? QFile::permissions(file.source)
-                                       : QFileDevice::Permissions());
+        const QString problem = CopyExportFile(file.source, destination, mode,
+                                               isPrivate ? QFile::permissions(file.source)
+                                                         : QFileDevice::Permissions());
         if (problem.isEmpty() && isPrivate && !report.privateCopied.contains(file.source))
             report.privateCopied.append(file.source);
         if (problem.isEmpty())
@@ -162,8 +161,7 @@ static void CopyListedFiles(const TExportFileList &fileList, const QString &root
         else if (problem == QLatin1String("missing")) {
             if (!report.missing.contains(file.source))
                 report.missing.append(file.source);
-        }
-        else
+        } else
             report.failed.append(file.source + QLatin1String(" -> ") + destination
                                  + QLatin1String(": ") + problem);
     }

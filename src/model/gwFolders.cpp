@@ -324,8 +324,9 @@ TOutputFolderLock::TOutputFolderLock(const QString &destination, const QStringLi
     const QFileInfo info(destination);
     const QString canonical = info.canonicalFilePath();
     const QByteArray key = QCryptographicHash::hash(
-        (canonical.isEmpty() ? info.absoluteFilePath() : canonical).toUtf8(),
-        QCryptographicHash::Sha256).toHex();
+                               (canonical.isEmpty() ? info.absoluteFilePath() : canonical).toUtf8(),
+                               QCryptographicHash::Sha256)
+                               .toHex();
     const QString locks = UserFolder() + QStringLiteral("Locks/");
     if (!ForceDirectories(locks))
         return; // no lock: nothing is removed either
@@ -341,8 +342,8 @@ TOutputFolderLock::TOutputFolderLock(const QString &destination, const QStringLi
             const QByteArray native = QFile::encodeName(folder);
             if (folder.isEmpty() || ::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
                 continue;
-            const int dir = ::open(native.constData(),
-                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int dir
+                = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             DIR *entries = dir < 0 ? nullptr : ::fdopendir(dir);
             if (!entries) {
                 if (dir >= 0)

@@ -146,8 +146,7 @@ static size_t writeCallback(char *data, size_t size, size_t count, void *userp)
     return size * count;
 }
 
-static int progressCallback(void *userp, curl_off_t, curl_off_t dlnow, curl_off_t,
-                            curl_off_t ulnow)
+static int progressCallback(void *userp, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
 {
     auto *transfer = static_cast<TCurlFtpClient::Transfer *>(userp);
     if (transfer->client->cancelled(transfer->generation))
@@ -455,8 +454,9 @@ int TCurlFtpClient::run(CURL *curl, int generation, const Transfer &transfer)
             = transfer.awaitingAnswer ? m_settings.answerTimeout : m_settings.stallTimeout;
         if (transfer.sinceActivity.hasExpired(qint64(std::max(limit, 1)) * 1000)) {
             result = CURLE_OPERATION_TIMEDOUT;
-            sendDisplay(generation, QStringLiteral("No answer from the server for %1 seconds")
-                                        .arg(std::max(limit, 1)));
+            sendDisplay(
+                generation,
+                QStringLiteral("No answer from the server for %1 seconds").arg(std::max(limit, 1)));
             break;
         }
         curl_multi_poll(m_multi, nullptr, 0, kPollSliceMs, nullptr);

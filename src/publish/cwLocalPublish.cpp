@@ -111,8 +111,7 @@ struct TOrphanFile
 void locateOrphan(const QString &folder, const QString &key, TOrphanFile &orphan)
 {
     const QStringList parts = key.split(QLatin1Char('/'));
-    orphan.dir = ::open(QFile::encodeName(folder).constData(),
-                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    orphan.dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (orphan.dir < 0)
         return;
     QString walked = folder;
@@ -231,9 +230,9 @@ bool TLocalPublish::run()
         }
         const bool isPrivate = privateSources.contains(normalPath(source));
         bool copied = false;
-        const QString path = copyInto(source, target, name, ChangedOnly && !isPrivate, &copied,
-                                      isPrivate ? QFile::permissions(source)
-                                                : QFileDevice::Permissions());
+        const QString path
+            = copyInto(source, target, name, ChangedOnly && !isPrivate, &copied,
+                       isPrivate ? QFile::permissions(source) : QFileDevice::Permissions());
         if (isPrivate && !PrivateCopied.contains(source))
             PrivateCopied.append(source);
         record(sub, path, copied);

@@ -35,8 +35,9 @@ private slots:
         QVERIFY(QFile::exists(out.filePath("images/logo1.gif")));
         QVERIFY(QFile::exists(out.filePath("files/shared.gif")));
         // Missing picture and download: reported, not copied, the rest goes on.
-        QCOMPARE(report.missing,
-                 QStringList({FixtureDir("files") + "/gone.gif", FixtureDir("files") + "/gone.zip"}));
+        QCOMPARE(
+            report.missing,
+            QStringList({FixtureDir("files") + "/gone.gif", FixtureDir("files") + "/gone.zip"}));
         QVERIFY(report.failed.isEmpty());
         QCOMPARE(report.copied, files.Count() - 2);
     }

@@ -160,9 +160,12 @@ private slots:
     {
         QTest::addColumn<QString>("destination");
         QTest::addColumn<QString>("said");
-        QTest::newRow("export") << "export" << "private file copied: ";
-        QTest::newRow("folder") << "folder" << "private file published: ";
-        QTest::newRow("server") << "server" << "private file published: ";
+        QTest::newRow("export") << "export"
+                                << "private file copied: ";
+        QTest::newRow("folder") << "folder"
+                                << "private file published: ";
+        QTest::newRow("server") << "server"
+                                << "private file published: ";
     }
     void privateFilesAreNamed()
     {
@@ -213,9 +216,9 @@ private slots:
                                    QStringLiteral("--password-stdin"), QStringLiteral("--verify")})
             quoted.append("'" + arg + "'");
         // script(1) gives the program a terminal of its own.
-        const CliResult result = run(
-            {"-qec", quoted.join(' '), "/dev/null"}, QByteArray(FtpTestServer::password) + "\n",
-            0, QStringLiteral("script"));
+        const CliResult result
+            = run({"-qec", quoted.join(' '), "/dev/null"},
+                  QByteArray(FtpTestServer::password) + "\n", 0, QStringLiteral("script"));
         QVERIFY2(result.exitCode == 0, result.out.constData());
         QVERIFY2(result.out.contains("Verified: the server holds every file"),
                  result.out.constData());

@@ -373,9 +373,12 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("said");
-        QTest::newRow("name differs only in letter case") << "case" << "same name in other letter";
-        QTest::newRow("backup left out") << "no backup" << "";
-        QTest::newRow("already gone from the server") << "gone" << "Gone from the server already";
+        QTest::newRow("name differs only in letter case") << "case"
+                                                          << "same name in other letter";
+        QTest::newRow("backup left out") << "no backup"
+                                         << "";
+        QTest::newRow("already gone from the server") << "gone"
+                                                      << "Gone from the server already";
     }
     void orphanRules()
     {

@@ -67,12 +67,19 @@ private slots:
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("message"); // empty: accepted
         QTest::newRow("name of another profile, other case")
-            << "MAIN" << "h.example.com"
+            << "MAIN"
+            << "h.example.com"
             << "The profile name you specified is already in use. \r\nPlease try a different "
                "profile name!\r\n";
-        QTest::newRow("no host") << "Spare" << "" << "The host name should not be empty.\r\n";
-        QTest::newRow("no name") << "" << "h.example.com" << "The profile name should not be empty.\r\n";
-        QTest::newRow("accepted") << "Spare" << "ftp.example.com" << "";
+        QTest::newRow("no host") << "Spare"
+                                 << ""
+                                 << "The host name should not be empty.\r\n";
+        QTest::newRow("no name") << ""
+                                 << "h.example.com"
+                                 << "The profile name should not be empty.\r\n";
+        QTest::newRow("accepted") << "Spare"
+                                  << "ftp.example.com"
+                                  << "";
     }
     void remoteSiteSettings()
     {
@@ -96,7 +103,7 @@ private slots:
         QPushButton *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
         QTest::mouseClick(ok, Qt::LeftButton);
         if (!message.isEmpty()) {
-            QCOMPARE(m_messages, QStringList{message});
+            QCOMPARE(m_messages, QStringList {message});
             QVERIFY(dialog.isVisible());
             QCOMPARE(dialog.result(), 0);
             return;
@@ -151,7 +158,8 @@ private slots:
 
         QTest::mouseClick(window.btnStop, Qt::LeftButton);
         QCOMPARE(window.btnStop->text(), QString("&Stop"));
-        QTRY_VERIFY_WITH_TIMEOUT(window.MsgMemo->toPlainText().endsWith("Publishing Completed ! "), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.MsgMemo->toPlainText().endsWith("Publishing Completed ! "),
+                                 30000);
         QTRY_VERIFY(window.btnOK->isEnabled());
         QVERIFY(!window.btnStop->isEnabled());
         QCOMPARE(window.PB->value(), window.PB->maximum());
@@ -203,9 +211,9 @@ private slots:
         QVERIFY(first.contains("Private file sent: " + source.path("photo.jpg")));
         QVERIFY(QFile::resize(server.root() + "/images/logo.gif", 10));
         const QString second = runOnce(false, true);
-        QVERIFY2(second.endsWith(
-                     "Publishing finished, but 1 files differ on the server. See the log."),
-                 qPrintable(second));
+        QVERIFY2(
+            second.endsWith("Publishing finished, but 1 files differ on the server. See the log."),
+            qPrintable(second));
     }
 
     // The check before publishing, once turned off, can be turned on again here.
@@ -230,8 +238,8 @@ private slots:
     {
         FakePublishPages pages({"index", "page2"}, {"", ""}, 0);
         FakePublishSource source;
-        QVERIFY(QFile::setPermissions(source.path("photo.jpg"),
-                                      QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(
+            QFile::setPermissions(source.path("photo.jpg"), QFile::ReadOwner | QFile::WriteOwner));
         QTemporaryDir target;
         TfrmPublish dialog(&pages, &source, "/home/someone/sites/demo.wss");
         dialog.setPrivateFiles({source.path("photo.jpg")});

@@ -188,14 +188,17 @@ private slots:
         QTest::newRow("name differs only in letter case")
             << "lower case" << QStringList {} << "same name in other letter case"
             << "out/images/Logo.gif";
-        QTest::newRow("backup left out") << "no backup" << QStringList {} << "" << "out/site.wss";
+        QTest::newRow("backup left out") << "no backup" << QStringList {} << ""
+                                         << "out/site.wss";
         QTest::newRow("already gone") << "gone" << QStringList {} << "images/Logo.gif is gone"
                                       << "";
         QTest::newRow("changed since it was published")
             << "edited" << QStringList {"images/Logo.gif"}
-            << "images/Logo.gif changed since it was published" << "";
+            << "images/Logo.gif changed since it was published"
+            << "";
         QTest::newRow("subfolder replaced by a link")
-            << "link" << QStringList {} << "is a symbolic link" << "elsewhere/Logo.gif";
+            << "link" << QStringList {} << "is a symbolic link"
+            << "elsewhere/Logo.gif";
     }
     void orphanDeletion()
     {
