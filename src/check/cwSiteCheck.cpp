@@ -604,6 +604,33 @@ QStringList MissingSiteFiles(const TXMLWebSite &site)
     return missing;
 }
 
+QStringList PrivateSiteFiles(const TXMLWebSite &site)
+{
+    const QString projectFolder
+        = site.FileName().isEmpty() ? QString() : QFileInfo(site.FileName()).absolutePath();
+    QStringList found;
+    auto note = [&](const QList<TFileRef> &files) {
+        for (const TFileRef &file : files) {
+            const QFileInfo info(file.path);
+            if (found.contains(file.path) || !info.isFile() || !info.isReadable())
+                continue;
+            // Judged where the name leads as well: a link in the project folder to a private
+            // file sends that file.
+            const QString target = info.canonicalFilePath();
+            if (IsPrivateLocation(file.path, projectFolder)
+                || (!target.isEmpty() && IsPrivateLocation(target, projectFolder)))
+                found.append(file.path);
+        }
+    };
+    for (int i = 0; i < site.PageCount(); ++i) {
+        const TXMLWebPage &page = *site.Pages(i);
+        note(BackgroundFiles(page));
+        for (int j = 0; j < page.ComponentCount(); ++j)
+            note(ElementFiles(*page.Components(j)));
+    }
+    return found;
+}
+
 QString CheckSeverityName(TCheckSeverity severity)
 {
     switch (severity) {

@@ -41,6 +41,11 @@ QList<TCheckFinding> CheckSite(const TXMLWebSite &site, const TCheckOptions &opt
 // their existence is looked at, so this costs far less than the whole check.
 QStringList MissingSiteFiles(const TXMLWebSite &site);
 
+// The files the pages name that the check reports as private ("private-file": in a hidden or
+// system folder), each once; export and publishing name them when they send them. Only their
+// place is looked at, so this costs far less than the whole check.
+QStringList PrivateSiteFiles(const TXMLWebSite &site);
+
 // "error", "warning", "info".
 QString CheckSeverityName(TCheckSeverity severity);
 int CountFindings(const QList<TCheckFinding> &findings, TCheckSeverity severity);

@@ -4,7 +4,9 @@
 #include "cliSiteOutput.h"
 #include "cwExportSite.h"
 #include "cwPublishRun.h"
+#include "cwSiteCheck.h"
 #include "dwWebSite.h"
+#include "gwCommonFunc.h"
 #include "gwErrors.h"
 #include "gwFolders.h"
 #include "gwHeldFiles.h"
@@ -30,7 +32,13 @@ static int RunExport(const QStringList &args)
 
     TPublishRun run;
     run.settings = TPublishSettings::FromConfig();
+    run.privateFiles = PrivateSiteFiles(site);
     TPublishRunScope scope(run);
+    // Temporary files of exports killed while they wrote here go, unless one still writes here.
+    const auto sub = [&](const QString &name) {
+        return name.isEmpty() ? QString() : out + CleanFileName(name);
+    };
+    const TOutputFolderLock lock(out, {out, sub(run.settings.subDir), sub(run.settings.dlSubDir)});
     TExportFileList files;
     TExportReport report;
     // The run ends with the export: drawn pictures go from memory into the written site.
@@ -52,6 +60,8 @@ static int RunExport(const QStringList &args)
         CliErr(QStringLiteral("missing: %1").arg(CliShown(source)));
     for (const QString &failure : report.failed)
         CliErr(QStringLiteral("copy failed: %1").arg(CliShown(failure)));
+    for (const QString &source : report.privateCopied)
+        CliErr(QStringLiteral("private file copied: %1").arg(CliShown(source)));
     CliOut(QStringLiteral(
                "%1 pages written to %2; %3 files copied, %4 files missing, %5 copies failed")
                .arg(report.pages.size())
@@ -60,7 +70,8 @@ static int RunExport(const QStringList &args)
                .arg(report.missing.size())
                .arg(report.failed.size()));
     const bool pictures = CliSiteOutput::ReportUnmade(report.unmade);
-    return report.failed.isEmpty() && pictures ? ExitOk : ExitWriteFailed;
+    return report.failed.isEmpty() && report.missing.isEmpty() && pictures ? ExitOk
+                                                                           : ExitWriteFailed;
 }
 
 static CliVerbRegistration registration({

@@ -8,6 +8,7 @@
 #include "cwLocalPublish.h"
 #include "cwPublishEngine.h"
 #include "cwPublishOptions.h"
+#include "cwSiteCheck.h"
 #include "cwSitePublishSource.h"
 #include "dwWebSite.h"
 #include "gwConfig.h"
@@ -80,7 +81,7 @@ bool parse(const QStringList &args, Arguments &out)
     return !out.site.isEmpty() && (out.folder.isEmpty() != out.profile.isEmpty());
 }
 
-// A bar on a terminal, the log's lines otherwise.
+// The log's lines; on a terminal a bar under them, drawn again after each line.
 void showProgress(const TPublishEngine &engine, const QString &line, bool terminal)
 {
     if (!terminal) {
@@ -88,11 +89,31 @@ void showProgress(const TPublishEngine &engine, const QString &line, bool termin
             CliOut(CliShown(line));
         return;
     }
+    if (!line.isNull()) {
+        std::fputs("\r\x1b[K", stdout); // the bar's line gives way to the log line
+        std::fflush(stdout);
+        CliOut(CliShown(line));
+    }
     const int width = 40;
     const int filled = engine.overallMax > 0 ? width * engine.overallPos / engine.overallMax : 0;
     std::fprintf(stdout, "\r[%s%s] %d/%d", QByteArray(filled, '#').constData(),
                  QByteArray(width - filled, ' ').constData(), engine.overallPos, engine.overallMax);
     std::fflush(stdout);
+}
+
+void reportPrivate(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        CliErr(QStringLiteral("private file published: %1").arg(CliShown(path)));
+}
+
+// One line per source that does not exist (everything else was published, and what the
+// destination holds of it stays); true when there was one.
+bool reportMissing(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        CliErr(QStringLiteral("missing: %1").arg(CliShown(path)));
+    return !paths.isEmpty();
 }
 
 int publishToServer(TXMLWebSite &site, const Arguments &args, const TPublishOptions &options)
@@ -120,7 +141,7 @@ int publishToServer(TXMLWebSite &site, const Arguments &args, const TPublishOpti
     engine.AllFiles = !args.htmlOnly;
     engine.setResourceDir(options.SubDir);
     engine.setDownloadDir(options.DlSubDir);
-    engine.setProfile(profile, 60, args.caFile);
+    engine.setProfile(profile, FtpAnswerTimeout(), args.caFile);
     engine.SiteFileName = args.site;
     engine.WorkFolder = WorkFolder();
     engine.ActiveContentScript = ComponentFolder() + QStringLiteral("JavaScripts/ac_activex.js");
@@ -131,6 +152,7 @@ int publishToServer(TXMLWebSite &site, const Arguments &args, const TPublishOpti
     engine.Staged = args.staged;
     engine.DeleteOrphans = args.deleteOrphans; // the option is the consent; the log lists them
     engine.Verify = args.verify;
+    engine.PrivateFiles = PrivateSiteFiles(site);
 
     const bool terminal = isatty(fileno(stdout));
     QObject::connect(&engine, &TPublishEngine::logAppended,
@@ -149,13 +171,16 @@ int publishToServer(TXMLWebSite &site, const Arguments &args, const TPublishOpti
         QCoreApplication::exec();
     if (terminal)
         std::fputc('\n', stdout);
+    reportPrivate(engine.PrivateSent);
     if (completed) {
         if (!engine.VerifyDifferences.isEmpty()) {
             CliErr(QStringLiteral("The server differs from what was sent in %1 file(s)")
                        .arg(engine.VerifyDifferences.size()));
             return ExitFailed;
         }
-        return CliSiteOutput::ReportUnmade(engine.UnmadePictures) ? ExitOk : ExitWriteFailed;
+        const bool missing = reportMissing(engine.Missing);
+        return CliSiteOutput::ReportUnmade(engine.UnmadePictures) && !missing ? ExitOk
+                                                                              : ExitWriteFailed;
     }
     // The reason is the last line before the empty one and "Publishing Failed ! ".
     const QStringList &log = engine.log;
@@ -181,6 +206,7 @@ int publishToFolder(TXMLWebSite &site, const Arguments &args, const TPublishOpti
     local.ChangedOnly = args.changedOnly;
     local.DeleteOrphans = args.deleteOrphans;
     local.Verify = args.verify;
+    local.PrivateFiles = PrivateSiteFiles(site);
     local.ConfirmOrphans = [](const QStringList &orphans) {
         CliOut(QStringLiteral("Files the site no longer has:"));
         for (const QString &path : orphans)
@@ -189,8 +215,11 @@ int publishToFolder(TXMLWebSite &site, const Arguments &args, const TPublishOpti
     };
     if (!local.run())
         return ExitFailed;
+    for (const QString &line : std::as_const(local.Notes))
+        CliOut(CliShown(line));
     for (const QString &path : std::as_const(local.DeletedOrphans))
         CliOut(QStringLiteral("Deleted ") + CliShown(path));
+    reportPrivate(local.PrivateCopied);
     if (args.changedOnly)
         CliOut(QStringLiteral("%1 file(s) copied, %2 unchanged")
                    .arg(local.Copied.size())
@@ -203,7 +232,8 @@ int publishToFolder(TXMLWebSite &site, const Arguments &args, const TPublishOpti
                    .arg(local.VerifyDifferences.size()));
         return ExitFailed;
     }
-    return CliSiteOutput::ReportUnmade(local.UnmadePictures) ? ExitOk : ExitWriteFailed;
+    const bool missing = reportMissing(local.Missing);
+    return CliSiteOutput::ReportUnmade(local.UnmadePictures) && !missing ? ExitOk : ExitWriteFailed;
 }
 
 int runPublish(const QStringList &argList)

@@ -74,6 +74,7 @@ TfrmPublish::TfrmPublish(TPublishPages *pages, TPublishSource *source, const QSt
     cbStaged->setChecked(options.Staged);
     cbVerify->setChecked(options.Verify);
     cbDeleteOrphans->setChecked(options.DeleteOrphans);
+    cbCheckFirst->setChecked(options.CheckFirst);
     m_updating = false;
     fillSites();
     fillPages();
@@ -184,6 +185,9 @@ QWidget *TfrmPublish::makePageTab()
     cbDeleteOrphans->setToolTip(
         QStringLiteral("Deletes the files an earlier publication sent that the site no longer "
                        "has, after showing them; only when all pages and files are published"));
+    cbCheckFirst = new QCheckBox(QStringLiteral("Check the site before publishing"));
+    cbCheckFirst->setToolTip(QStringLiteral("Runs the site check before this window opens and "
+                                            "shows what it finds"));
 
     auto *names = new QGroupBox(QStringLiteral("File Names and Extensions:"));
     auto *namesLayout = new QHBoxLayout(names);
@@ -203,7 +207,7 @@ QWidget *TfrmPublish::makePageTab()
     optionLayout->addWidget(cbBackup);
     auto *changes = new QGroupBox(QStringLiteral("Changes"));
     auto *changesLayout = new QVBoxLayout(changes);
-    for (QCheckBox *box : {cbChangedOnly, cbStaged, cbVerify, cbDeleteOrphans})
+    for (QCheckBox *box : {cbChangedOnly, cbStaged, cbVerify, cbDeleteOrphans, cbCheckFirst})
         changesLayout->addWidget(box);
     auto *layout = new QVBoxLayout(tab);
     layout->addWidget(names);
@@ -248,6 +252,16 @@ QWidget *TfrmPublish::makePageTab()
                 [this, field = field](bool on) { m_rules.Options.*field = on; });
     connect(rbPublishAll, &QRadioButton::toggled, this,
             [this](bool on) { m_rules.Options.PublishAll = on; });
+    // The check runs before this window opens, so the choice is kept at once, even when the
+    // window is cancelled.
+    connect(cbCheckFirst, &QCheckBox::toggled, this, [this](bool on) {
+        m_rules.Options.CheckFirst = on;
+        if (m_updating)
+            return;
+        ConfigIni().WriteBool(QStringLiteral("Publish"), QStringLiteral("CheckBeforePublish"), on);
+        if (!ConfigIni().Save())
+            ShowMessageBox(QStringLiteral("The settings could not be saved to Config.Dat."));
+    });
     return tab;
 }
 
@@ -411,6 +425,7 @@ void TfrmPublish::runRemote()
     run.Verify = cbVerify->isChecked();
     run.DeleteOrphans = cbDeleteOrphans->isChecked();
     run.ConfirmOrphans = ConfirmOrphanDeletion;
+    run.PrivateFiles = m_privateFiles;
     hide();
     TfrmPublishState state(&run, parentWidget());
     if (state.exec() == QDialog::Accepted)
@@ -436,6 +451,7 @@ void TfrmPublish::runLocal()
     local.Verify = cbVerify->isChecked();
     local.DeleteOrphans = cbDeleteOrphans->isChecked();
     local.ConfirmOrphans = ConfirmOrphanDeletion;
+    local.PrivateFiles = m_privateFiles;
     try {
         if (!local.run())
             return;
@@ -443,9 +459,25 @@ void TfrmPublish::runLocal()
         ShowMessageBox(error.message());
         return;
     }
+    // The run's report: what differs, what was missing, private files copied, orphans kept.
+    const auto lines
+        = [](const QStringList &items) { return items.mid(0, 30).join(QStringLiteral("\r\n")); };
+    QStringList report;
     if (!local.VerifyDifferences.isEmpty())
-        ShowMessageBox(QStringLiteral("The folder differs from what was written:\r\n\r\n")
-                       + local.VerifyDifferences.mid(0, 30).join(QStringLiteral("\r\n")));
+        report.append(QStringLiteral("The folder differs from what was written:\r\n\r\n")
+                      + lines(local.VerifyDifferences));
+    if (!local.Missing.isEmpty())
+        report.append(QStringLiteral("These files are missing; what the folder holds of them "
+                                     "stays:\r\n\r\n")
+                      + lines(local.Missing));
+    if (!local.PrivateCopied.isEmpty())
+        report.append(QStringLiteral("These private files were published (with their own "
+                                     "permissions):\r\n\r\n")
+                      + lines(local.PrivateCopied));
+    if (!local.Notes.isEmpty())
+        report.append(lines(local.Notes));
+    if (!report.isEmpty())
+        ShowMessageBox(report.join(QStringLiteral("\r\n\r\n")));
     accept();
 }
 

@@ -27,6 +27,9 @@ public:
 
     bool PageNamesChanged() const { return m_rules.PageNamesChanged; }
     TPublishDialogRules &rules() { return m_rules; }
+    // The files the site check names private: a publication names each one it sends, and a
+    // folder publication gives them their source's mode.
+    void setPrivateFiles(const QStringList &files) { m_privateFiles = files; }
 
     QTabWidget *tabs;
     QRadioButton *rbFTP;
@@ -44,6 +47,7 @@ public:
     QRadioButton *rbPublishAll, *rbPublishHtmlOnly;
     QCheckBox *cbBackup;
     QCheckBox *cbChangedOnly, *cbStaged, *cbVerify, *cbDeleteOrphans;
+    QCheckBox *cbCheckFirst;
     QPushButton *btnPublish;
     QPushButton *btnCancel;
 
@@ -70,6 +74,7 @@ private:
     TPublishDialogRules m_rules;
     TPublishSource *m_source;
     QString m_siteFileName;
+    QStringList m_privateFiles;
     bool m_updating = false;
     bool m_closed = false;
 };

@@ -8,6 +8,7 @@
 #include "cwPublishRun.h"
 #include "cwSiteCheck.h"
 #include "dwWebSite.h"
+#include "gwCommonFunc.h"
 #include "gwConfig.h"
 #include "gwDesktop.h"
 #include "gwErrors.h"
@@ -64,7 +65,14 @@ void TfrmEditMain::exportSite()
     }
 
     TPublishRun run = EditorRun(m_work);
+    run.privateFiles = PrivateSiteFiles(*site);
     TPublishRunScope scope(run);
+    // Temporary files of exports killed while they wrote here go, unless one still writes here.
+    const auto sub = [&](const QString &name) {
+        return name.isEmpty() ? QString() : root + CleanFileName(name);
+    };
+    const TOutputFolderLock lock(root,
+                                 {root, sub(run.settings.subDir), sub(run.settings.dlSubDir)});
     QProgressDialog progress(QStringLiteral("Writing the pages..."), QString(), 0,
                              site->PageCount(), this);
     progress.setWindowTitle(QStringLiteral("Export to Html"));
@@ -110,6 +118,10 @@ void TfrmEditMain::exportSite()
     if (!report.renamed.isEmpty())
         text += QStringLiteral("\n\nPages written under another file name:\n")
             + Listed(report.renamed);
+    if (!report.privateCopied.isEmpty())
+        text += QStringLiteral("\n\nThese private files were copied (with their own "
+                               "permissions):\n")
+            + Listed(report.privateCopied);
     const bool clean
         = report.missing.isEmpty() && report.failed.isEmpty() && report.unmade.isEmpty();
     QMessageBox box(clean ? QMessageBox::Information : QMessageBox::Warning,

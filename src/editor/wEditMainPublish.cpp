@@ -113,6 +113,7 @@ void TfrmEditMain::publishSite()
     TSitePublishPages pages(*site);
     TSitePublishSource source(*site);
     TfrmPublish dialog(&pages, &source, m_doc.currentFile(), this);
+    dialog.setPrivateFiles(PrivateSiteFiles(*site));
     dialog.exec();
     // Choosing a page in the dialog makes it the page being edited.
     TXMLWebPage *chosen = site->PageByIndex(site->CurrentPageIndex());

@@ -171,7 +171,7 @@ private:
                   const char *exportAttr = "exportfilename");
     QString PlaceDownload(const QString &source, QString target);
     // A main file that does not exist: an outside address or a file that is gone. True when so;
-    // then exportfilename is set and nothing is listed.
+    // then exportfilename is set, and only a file that is gone is listed (it keeps its name).
     bool External(TXMLWebComponent &element, const QString &source, const QString &target);
     bool PictureWithPreview(TXMLWebComponent &element);
     void RichText(TXMLWebComponent &element);
@@ -211,7 +211,9 @@ bool TCollector::Unique(const QString &source, QString &target, int destination)
     if (j < 0)
         return false;
     const TExportFile *entry = &m_list.Files().at(j);
-    if (entry->source != source && IsFile(source)) {
+    // A source that is missing for now keeps a name of its own as well, so that no other file
+    // takes the name its published copy has.
+    if (entry->source != source) {
         for (;;) {
             if (entry->target == target && SameContent(entry->source, source))
                 break;
@@ -255,7 +257,7 @@ bool TCollector::External(TXMLWebComponent &element, const QString &source, cons
     else if (IsAddress(source))
         name = source; // "http://host/movie.swf" stays as it is
     else
-        name = m_resourcePrefix + target; // a local file that is gone keeps its export name
+        name = Place(element, source, target, nullptr); // a file that is gone keeps its name
     element.SetAttr("exportfilename", name);
     return true;
 }
@@ -491,7 +493,7 @@ void TCollector::Background(TXMLWebPage &page)
          {std::tuple {"bgpreview", "bgimage", "bgoutput"},
           std::tuple {"bgspreview", "bgsound", "bgsoutput"}}) {
         const QString source = page.GetAttr(previewAttr);
-        if (source.isEmpty() || !IsFile(source))
+        if (source.isEmpty() || (IsAddress(source) && !IsFile(source)))
             continue;
         QString target = Target(page.GetAttr(storedAttr));
         if (target.isEmpty())

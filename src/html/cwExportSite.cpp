@@ -12,6 +12,7 @@
 #include "gwSafeFiles.h"
 #include "gwServices.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -43,7 +44,8 @@ void SavePageText(const QString &path, const QString &text, const QString &chars
 
 // mode: wmFresh where the destination's name is free (checked once per folder), wmScratch
 // where a file is there and is replaced.
-static QString CopyExportFile(const QString &source, const QString &destination, TWriteMode mode)
+static QString CopyExportFile(const QString &source, const QString &destination, TWriteMode mode,
+                              QFileDevice::Permissions permissions = {})
 {
     QString reason;
     // A picture the export holds in memory goes straight to its destination: the work folder
@@ -55,7 +57,7 @@ static QString CopyExportFile(const QString &source, const QString &destination,
         return QStringLiteral("missing");
     // A source that already is its destination (an export into the project's own folder) is
     // left as it is; anything else is replaced through a temporary file, never through a link.
-    if (!CopyFileAtomic(source, destination, mode, &reason))
+    if (!CopyFileAtomic(source, destination, mode, &reason, permissions))
         return reason;
     return QString();
 }
@@ -94,6 +96,9 @@ static void CopyListedFiles(const TExportFileList &fileList, const QString &root
                             TExportReport &report)
 {
     const QString rootPath = FolderPath(root, QString());
+    QSet<QString> privateSources;
+    for (const QString &path : CurrentPublishRun().privateFiles)
+        privateSources.insert(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     // A subfolder is made (or found) once, when its first file comes; one that is a link out
     // of the export folder is refused, and so is every file meant for it.
     QHash<int, QString> folders, refused;
@@ -143,12 +148,20 @@ static void CopyListedFiles(const TExportFileList &fileList, const QString &root
         const QString taken = destination.mid(destination.lastIndexOf(QLatin1Char('/')) + 1);
         const TWriteMode mode = names.contains(taken) ? wmScratch : wmFresh;
         names.insert(taken);
-        const QString problem = CopyExportFile(file.source, destination, mode);
+        // A private file keeps its own mode (a key readable by its owner alone stays so).
+        const bool isPrivate = !privateSources.isEmpty()
+            && privateSources.contains(QDir::cleanPath(QFileInfo(file.source).absoluteFilePath()));
+        const QString problem = CopyExportFile(file.source, destination, mode,
+                                               isPrivate ? QFile::permissions(file.source)
+                                                         : QFileDevice::Permissions());
+        if (problem.isEmpty() && isPrivate && !report.privateCopied.contains(file.source))
+            report.privateCopied.append(file.source);
         if (problem.isEmpty())
             ++report.copied;
-        else if (problem == QLatin1String("missing"))
-            report.missing.append(file.source);
-        else
+        else if (problem == QLatin1String("missing")) {
+            if (!report.missing.contains(file.source))
+                report.missing.append(file.source);
+        } else
             report.failed.append(file.source + QLatin1String(" -> ") + destination
                                  + QLatin1String(": ") + problem);
     }

@@ -30,6 +30,7 @@ struct TExportReport
     // placeholder stands in their place); the other pages and files are written all the same.
     QStringList unmade;
     QStringList renamed; // pages written under another file name than their own (IndexPages)
+    QStringList privateCopied; // sources of the run's privateFiles that were copied
 };
 
 // Called after each page is written: (pages written so far, page count, page file name).

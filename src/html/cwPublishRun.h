@@ -34,6 +34,9 @@ struct TPublishRun
     TPublishSettings settings;
     QString siteStyleText; // DefaultCssText + CR LF + the site's StyleSheetText
     bool activeContent = false; // a written page holds Flash or media
+    // Files the site check names private (hidden or system folders): an export copies them
+    // with the mode of their source and names them in its report.
+    QStringList privateFiles;
 };
 
 TPublishRun &CurrentPublishRun();

@@ -2,16 +2,20 @@
 
 #include "gwCommonFunc.h"
 #include "gwErrors.h"
+#include "gwSafeFiles.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -313,4 +317,56 @@ void EnsureRuntimeFolder()
     if ((st.st_mode & 0777) != 0700 && ::chmod(path.constData(), 0700) != 0)
         return;
     qputenv("XDG_RUNTIME_DIR", path);
+}
+
+TOutputFolderLock::TOutputFolderLock(const QString &destination, const QStringList &folders)
+{
+    const QFileInfo info(destination);
+    const QString canonical = info.canonicalFilePath();
+    const QByteArray key = QCryptographicHash::hash(
+                               (canonical.isEmpty() ? info.absoluteFilePath() : canonical).toUtf8(),
+                               QCryptographicHash::Sha256)
+                               .toHex();
+    const QString locks = UserFolder() + QStringLiteral("Locks/");
+    if (!ForceDirectories(locks))
+        return; // no lock: nothing is removed either
+    const QByteArray path
+        = QFile::encodeName(locks + QString::fromLatin1(key.left(32)) + QStringLiteral(".lock"));
+    m_fd = ::open(path.constData(), O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_fd < 0)
+        return;
+    // Runs writing there hold the lock shared; one that gets it alone may tidy up.
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+        for (const QString &folder : folders) {
+            struct stat st;
+            const QByteArray native = QFile::encodeName(folder);
+            if (folder.isEmpty() || ::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+                continue;
+            const int dir
+                = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            DIR *entries = dir < 0 ? nullptr : ::fdopendir(dir);
+            if (!entries) {
+                if (dir >= 0)
+                    ::close(dir);
+                continue;
+            }
+            while (const dirent *entry = ::readdir(entries)) {
+                if (!IsAtomicTempName(QFile::decodeName(entry->d_name)))
+                    continue;
+                struct stat file;
+                if (::fstatat(dir, entry->d_name, &file, AT_SYMLINK_NOFOLLOW) == 0
+                    && S_ISREG(file.st_mode) && file.st_uid == ::geteuid()
+                    && ::unlinkat(dir, entry->d_name, 0) == 0)
+                    ++m_removed;
+            }
+            ::closedir(entries);
+        }
+    }
+    ::flock(m_fd, LOCK_SH);
+}
+
+TOutputFolderLock::~TOutputFolderLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
 }

@@ -11,6 +11,7 @@
 // deleted with its contents at exit.
 
 #include <QString>
+#include <QStringList>
 
 QString DataFolder(); // also the program folder of ascii.txt
 QString ComponentFolder(); // DataFolder() + "Component/"
@@ -48,6 +49,26 @@ QString MakeWorkFolder();
 int RemoveStaleWorkFolders();
 // Deletes the work folder with all its contents; WorkFolder() is empty afterwards.
 void DeleteWorkFolder();
+
+// Held by a run that writes a site into a folder (an export, a folder publication) while it
+// writes there: a locked owner file for that folder, kept in the user folder's Locks/. A run
+// that finds no other run holding it removes the temporary files of the atomic writer
+// (IsAtomicTempName) that killed runs left directly in `folders` (the destination and its
+// subfolders; links and missing folders are passed over).
+class TOutputFolderLock
+{
+public:
+    TOutputFolderLock(const QString &destination, const QStringList &folders);
+    ~TOutputFolderLock();
+    TOutputFolderLock(const TOutputFolderLock &) = delete;
+    TOutputFolderLock &operator=(const TOutputFolderLock &) = delete;
+    // How many leftover temporary files were removed.
+    int removed() const { return m_removed; }
+
+private:
+    int m_fd = -1;
+    int m_removed = 0;
+};
 
 // Sets XDG_RUNTIME_DIR to a private folder of the user (0700) when the environment has none.
 // Called by the programs before their application object exists.

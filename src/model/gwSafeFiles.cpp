@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -311,7 +312,14 @@ bool WriteFileAtomic(const QString &path, const QByteArray &bytes, TWriteMode mo
     return ok;
 }
 
-bool CopyFileAtomic(const QString &source, const QString &target, TWriteMode mode, QString *error)
+bool IsAtomicTempName(const QString &name)
+{
+    static const QRegularExpression temp(QStringLiteral("^\\.~[0-9A-V]{5}\\.tmp$"));
+    return temp.match(name).hasMatch();
+}
+
+bool CopyFileAtomic(const QString &source, const QString &target, TWriteMode mode, QString *error,
+                    QFileDevice::Permissions permissions)
 {
     const auto failWith = [error](const QString &reason) {
         if (error)
@@ -326,7 +334,7 @@ bool CopyFileAtomic(const QString &source, const QString &target, TWriteMode mod
     if (!in.open(QIODevice::ReadOnly))
         return failWith(QStringLiteral("Cannot read %1: %2").arg(source, in.errorString()));
     TAtomicFile out(target, mode);
-    if (!out.open())
+    if (!out.open(permissions))
         return failWith(out.errorString());
     if (mode == wmFresh && !out.createdInPlace() && SameFile(source, target))
         return true;

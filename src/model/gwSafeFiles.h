@@ -93,5 +93,9 @@ bool WriteFileAtomic(const QString &path, const QByteArray &bytes, TWriteMode mo
                      QString *error = nullptr, QFileDevice::Permissions permissions = {});
 // Copies source over target through TAtomicFile. A target that is the source itself (another
 // spelling, a link) is left as it is and counts as copied. False with the reason otherwise.
+// permissions: those of the new file, as for TAtomicFile::open.
 bool CopyFileAtomic(const QString &source, const QString &target, TWriteMode mode = wmDurable,
-                    QString *error = nullptr);
+                    QString *error = nullptr, QFileDevice::Permissions permissions = {});
+// Whether name is one the atomic writer gives its temporary files (".~" + five base-32
+// characters + ".tmp").
+bool IsAtomicTempName(const QString &name);

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
+
 #include <curl/curl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -27,6 +29,20 @@ bool hasControlCharacter(const QString &text)
             return true;
     }
     return false;
+}
+
+// A name a command may carry: no control character (which could end the command and start
+// another) and no longer than servers take in one line.
+bool sendableName(const QString &name)
+{
+    return !hasControlCharacter(name) && name.toUtf8().size() <= kFtpMostNameBytes;
+}
+
+// One file name of the current folder for DELE, RNFR and RNTO, which send it as it is.
+bool sendableFileName(const QString &name)
+{
+    return !name.isEmpty() && sendableName(name) && !name.contains(QLatin1Char('/'))
+        && !name.contains(QLatin1Char('\\'));
 }
 
 QStringList splitFolder(const QString &folder)
@@ -59,6 +75,15 @@ QByteArray escapeSegment(CURL *curl, const QString &segment)
 
 } // namespace
 
+static_assert(kFtpFolderRefused == CURLE_REMOTE_ACCESS_DENIED);
+
+int FtpAnswerTimeout()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("QUILLMARK_FTP_TIMEOUT", &ok);
+    return ok && seconds > 0 ? seconds : 60;
+}
+
 struct TCurlFtpClient::Transfer
 {
     TCurlFtpClient *client = nullptr;
@@ -66,15 +91,24 @@ struct TCurlFtpClient::Transfer
     QFile *file = nullptr;
     qint64 lastReported = -1;
     QElapsedTimer sinceReport;
+    // What the poll loop watches: the last sign of life on either connection, and whether a
+    // command went out that has had no answer yet.
+    QElapsedTimer sinceActivity;
+    bool awaitingAnswer = false;
+    curl_off_t lastDown = 0, lastUp = 0;
 };
 
 extern "C" {
 
 static int debugCallback(CURL *, curl_infotype type, char *data, size_t size, void *userp)
 {
+    auto *transfer = static_cast<TCurlFtpClient::Transfer *>(userp);
+    if (type == CURLINFO_DATA_IN || type == CURLINFO_DATA_OUT)
+        transfer->sinceActivity.start();
     if (type != CURLINFO_HEADER_OUT && type != CURLINFO_HEADER_IN)
         return 0;
-    auto *transfer = static_cast<TCurlFtpClient::Transfer *>(userp);
+    transfer->sinceActivity.start();
+    transfer->awaitingAnswer = type == CURLINFO_HEADER_OUT;
     const QString prefix
         = type == CURLINFO_HEADER_OUT ? QStringLiteral("> ") : QStringLiteral("< ");
     const QString text = QString::fromUtf8(data, qsizetype(size));
@@ -112,11 +146,16 @@ static size_t writeCallback(char *data, size_t size, size_t count, void *userp)
     return size * count;
 }
 
-static int progressCallback(void *userp, curl_off_t, curl_off_t, curl_off_t, curl_off_t ulnow)
+static int progressCallback(void *userp, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
 {
     auto *transfer = static_cast<TCurlFtpClient::Transfer *>(userp);
     if (transfer->client->cancelled(transfer->generation))
         return 1;
+    if (dlnow != transfer->lastDown || ulnow != transfer->lastUp) {
+        transfer->lastDown = dlnow;
+        transfer->lastUp = ulnow;
+        transfer->sinceActivity.start();
+    }
     if (transfer->file && ulnow != transfer->lastReported
         && (!transfer->sinceReport.isValid() || transfer->sinceReport.elapsed() >= 50)) {
         transfer->lastReported = ulnow;
@@ -187,6 +226,11 @@ void TCurlFtpClient::enqueue(TFtpRequest kind, Work work)
             closeConnection();
             return;
         }
+        // libcurl reads the replies itself: after a failure the next reply may belong to an
+        // earlier command (a server answering one overlong line twice, a late answer), and a
+        // connection left so is never used again.
+        if (error != 0)
+            dropConnection();
         if (kind != ftpNone)
             deliver(generation, kind, error);
     };
@@ -258,7 +302,7 @@ int TCurlFtpClient::closeSocket(int fd)
     return ::close(fd);
 }
 
-void TCurlFtpClient::closeConnection()
+void TCurlFtpClient::dropConnection()
 {
     if (m_multi) {
         curl_multi_cleanup(m_multi); // closes the cached connection, saying QUIT
@@ -268,6 +312,11 @@ void TCurlFtpClient::closeConnection()
         curl_easy_cleanup(m_curl);
         m_curl = nullptr;
     }
+}
+
+void TCurlFtpClient::closeConnection()
+{
+    dropConnection();
     m_dir.clear();
 }
 
@@ -275,7 +324,7 @@ int TCurlFtpClient::perform(int generation, const QStringList &dir, const QStrin
                             bool createDirs, Transfer *upload, const Extra &extra)
 {
     for (const QString &part : dir + QStringList {fileName}) {
-        if (hasControlCharacter(part))
+        if (!sendableName(part))
             return CURLE_URL_MALFORMAT; // a name must never smuggle in a command
     }
     if (!m_curl)
@@ -306,6 +355,8 @@ int TCurlFtpClient::perform(int generation, const QStringList &dir, const QStrin
     Transfer *transfer = upload ? upload : &local;
     transfer->client = this;
     transfer->generation = generation;
+    transfer->sinceActivity.start();
+    transfer->awaitingAnswer = true; // connecting, or the first command of the transfer
 
     const QByteArray user = m_settings.userName.toUtf8();
     const QByteArray password = m_settings.password.toUtf8();
@@ -352,7 +403,7 @@ int TCurlFtpClient::perform(int generation, const QStringList &dir, const QStrin
     }
     if (extra)
         extra(curl);
-    return run(curl, generation);
+    return run(curl, generation, *transfer);
 }
 
 int TCurlFtpClient::sendCommands(int generation, const QStringList &dir,
@@ -376,8 +427,10 @@ int TCurlFtpClient::sendCommands(int generation, const QStringList &dir,
 
 // Drives one transfer. libcurl does not always watch the data connection while it waits to
 // send STOR, which costs a one-second stall per file when no TYPE has to go first; polling in
-// short slices keeps that wait to a few milliseconds.
-int TCurlFtpClient::run(CURL *curl, int generation)
+// short slices keeps that wait to a few milliseconds. The loop itself ends a transfer that
+// waits longer than the answer timeout for a reply, or moves no data for the stall timeout,
+// whatever state libcurl is in.
+int TCurlFtpClient::run(CURL *curl, int generation, const Transfer &transfer)
 {
     constexpr int kPollSliceMs = 1;
     if (!m_multi)
@@ -395,6 +448,15 @@ int TCurlFtpClient::run(CURL *curl, int generation)
             break;
         if (cancelled(generation)) {
             result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        const int limit
+            = transfer.awaitingAnswer ? m_settings.answerTimeout : m_settings.stallTimeout;
+        if (transfer.sinceActivity.hasExpired(qint64(std::max(limit, 1)) * 1000)) {
+            result = CURLE_OPERATION_TIMEDOUT;
+            sendDisplay(
+                generation,
+                QStringLiteral("No answer from the server for %1 seconds").arg(std::max(limit, 1)));
             break;
         }
         curl_multi_poll(m_multi, nullptr, 0, kPollSliceMs, nullptr);
@@ -554,6 +616,8 @@ void TCurlFtpClient::rename(const QString &from, const QString &to)
     enqueue(ftpRenameAsync, [this, from, to](int generation) {
         const auto [folder, fromName] = splitPath(from);
         const QString toName = splitPath(to).second;
+        if (!sendableFileName(fromName) || !sendableFileName(toName))
+            return int(CURLE_URL_MALFORMAT);
         const QStringList dir = joinFolder(m_dir, folder);
         const QString rnfr = QStringLiteral("RNFR ") + fromName;
         const QString rnto = QStringLiteral("RNTO ") + toName;
@@ -562,6 +626,8 @@ void TCurlFtpClient::rename(const QString &from, const QString &to)
             return error;
         // Some servers refuse to replace a file by renaming: delete it first, but only once
         // the file to rename is known to be there, so a live file is never lost for nothing.
+        // The refusal was a failure like any other: a new connection goes on.
+        dropConnection();
         error = sendCommands(generation, dir, {rnfr});
         if (error != CURLE_OK)
             return error;
@@ -573,6 +639,8 @@ void TCurlFtpClient::remove(const QString &path)
 {
     enqueue(ftpDeleteAsync, [this, path](int generation) {
         const auto [folder, name] = splitPath(path);
+        if (!sendableFileName(name))
+            return int(CURLE_URL_MALFORMAT);
         return sendCommands(generation, joinFolder(m_dir, folder),
                             {QStringLiteral("DELE ") + name});
     });

@@ -67,7 +67,10 @@ private:
     // Sends `commands` in the folder `dir` (after entering it); CURLE_QUOTE_ERROR when the
     // server refused one.
     int sendCommands(int generation, const QStringList &dir, const QStringList &commands);
-    int run(CURL *curl, int generation);
+    int run(CURL *curl, int generation, const Transfer &transfer);
+    // Closes the connection; the next request opens a new one into the same folder.
+    void dropConnection();
+    // The same, and the client starts again in the login folder.
     void closeConnection();
     CURL *m_curl = nullptr;
     CURLM *m_multi = nullptr;

@@ -21,6 +21,19 @@ enum TFtpRequest {
     ftpDeleteAsync,
 };
 
+// The error a request reports when the server refused to enter a folder (one that is not
+// there, for instance): a plain answer. After any other error the client closes the connection
+// and the next request opens a new one, since a reply out of step with its command could not be
+// told apart from the right one.
+inline constexpr int kFtpFolderRefused = 9;
+
+// The longest name of one path component the client sends, in UTF-8 bytes.
+inline constexpr int kFtpMostNameBytes = 255;
+
+// Seconds to wait for an answer (and for data that stopped moving) before a request fails:
+// 60, or $QUILLMARK_FTP_TIMEOUT when set (tests).
+int FtpAnswerTimeout();
+
 // One name of a remote folder listing. size is -1 where the server did not give it.
 struct TFtpListEntry
 {

@@ -4,11 +4,19 @@
 
 #include "gwCommonFunc.h"
 #include "gwErrors.h"
+#include "gwFolders.h"
 #include "gwMessages.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 bool CopyFileReplacing(const QString &source, const QString &target)
 {
@@ -51,23 +59,19 @@ bool sameContent(const QString &source, const QString &target)
     return DigestFile(source, false).sha256 == DigestFile(target, false).sha256;
 }
 
-// Copies a listed file into folder under its target name (one clean component there); a
-// source that is gone is skipped, as the FTP run skips it. With changedOnly a target with the
-// same bytes is left alone. Returns the target written or left, empty when skipped.
+// Copies a listed source into folder under its target name (one clean component there). With
+// changedOnly a target with the same bytes is left alone; permissions, when given, are those
+// of the copy. Returns the target written or left.
 QString copyInto(const QString &source, const QString &folder, const QString &name,
-                 bool changedOnly = false, bool *copied = nullptr)
+                 bool changedOnly, bool *copied, QFileDevice::Permissions permissions = {})
 {
-    if (copied)
-        *copied = false;
-    if (!QFileInfo::exists(source))
-        return {};
+    *copied = false;
     const QString target = ConfinedPath(folder, name);
     if (changedOnly && sameContent(source, target))
         return target;
-    if (copied)
-        *copied = true;
+    *copied = true;
     QString reason;
-    if (!CopyFileAtomic(source, target, wmDurable, &reason))
+    if (!CopyFileAtomic(source, target, wmDurable, &reason, permissions))
         throw EQuillError(QStringLiteral("Cannot copy %1 to %2: %3").arg(source, target, reason));
     return target;
 }
@@ -76,6 +80,95 @@ void makeFolder(const QString &folder)
 {
     if (!QDir().mkpath(folder))
         throw EQuillError(QStringLiteral("Cannot create the folder %1").arg(folder));
+}
+
+QString normalPath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QString keyOf(const QString &sub, const QString &name)
+{
+    return sub.isEmpty() ? name : sub + QLatin1Char('/') + name;
+}
+
+// An orphan as the copy would reach it: every folder on the way a real folder (no link), the
+// entry itself looked at without following it. The descriptor of its folder stays open in
+// `dir` so that the deletion removes what was looked at.
+struct TOrphanFile
+{
+    enum State { Gone, Refused, File } state = Gone;
+    QString reason;
+    int dir = -1;
+    QByteArray name;
+    ~TOrphanFile()
+    {
+        if (dir >= 0)
+            ::close(dir);
+    }
+};
+
+void locateOrphan(const QString &folder, const QString &key, TOrphanFile &orphan)
+{
+    const QStringList parts = key.split(QLatin1Char('/'));
+    orphan.dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (orphan.dir < 0)
+        return;
+    QString walked = folder;
+    for (int i = 0; i < parts.size(); ++i) {
+        const QByteArray name = QFile::encodeName(parts.at(i));
+        walked += parts.at(i);
+        struct stat st;
+        if (::fstatat(orphan.dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return; // gone
+        const bool last = i + 1 == parts.size();
+        if (S_ISLNK(st.st_mode)) {
+            orphan.state = TOrphanFile::Refused;
+            orphan.reason = QStringLiteral("%1 is a symbolic link").arg(walked);
+            return;
+        }
+        if (last) {
+            if (!S_ISREG(st.st_mode)) {
+                orphan.state = TOrphanFile::Refused;
+                orphan.reason = QStringLiteral("%1 is not a file").arg(walked);
+                return;
+            }
+            orphan.state = TOrphanFile::File;
+            orphan.name = name;
+            return;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            orphan.state = TOrphanFile::Refused;
+            orphan.reason = QStringLiteral("%1 is not a folder").arg(walked);
+            return;
+        }
+        const int next = ::openat(orphan.dir, name.constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(orphan.dir);
+        orphan.dir = next;
+        if (next < 0) {
+            orphan.state = TOrphanFile::Refused;
+            orphan.reason = QStringLiteral("%1 cannot be opened").arg(walked);
+            return;
+        }
+        walked += QLatin1Char('/');
+    }
+}
+
+// The SHA-256 of the file `name` in dir, read without following a link.
+QByteArray digestAt(int dir, const QByteArray &name)
+{
+    const int fd = ::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result().toHex();
 }
 
 } // namespace
@@ -100,6 +193,10 @@ bool TLocalPublish::run()
     // The typed subfolder names become one folder each inside the publish folder.
     const QString resourceDir = PublishFolderName(ResourceDir);
     const QString downloadDir = PublishFolderName(DownloadDir);
+    // Temporary files of runs killed while they wrote here go, unless a run still writes here.
+    const TOutputFolderLock lock(folder,
+                                 {folder, resourceDir.isEmpty() ? QString() : folder + resourceDir,
+                                  downloadDir.isEmpty() ? QString() : folder + downloadDir});
 
     TPublishManifest manifest;
     manifest.load(ManifestPathFor(FolderDestination(Folder)));
@@ -109,18 +206,35 @@ bool TLocalPublish::run()
     Orphans.clear();
     DeletedOrphans.clear();
     VerifyDifferences.clear();
-    auto record = [&](const QString &sub, const QString &path, bool copied) {
-        if (path.isEmpty())
-            return;
-        const QString key
-            = (sub.isEmpty() ? QString() : sub + QLatin1Char('/')) + QFileInfo(path).fileName();
+    PrivateCopied.clear();
+    Missing.clear();
+    Notes.clear();
+    QSet<QString> privateSources, kept;
+    for (const QString &path : std::as_const(PrivateFiles))
+        privateSources.insert(normalPath(path));
+    auto record = [&](const QString &sub, const QString &path, bool copied, bool backup = false) {
+        const QString key = keyOf(sub, QFileInfo(path).fileName());
         (copied ? Copied : Unchanged).append(key);
-        manifest.Files.insert(key, DigestFile(path, false));
+        TManifestEntry entry = DigestFile(path, false);
+        entry.backup = backup;
+        manifest.Files.insert(key, entry);
     };
     auto copyRecorded = [&](const QString &source, const QString &target, const QString &sub,
                             const QString &name) {
+        if (!QFileInfo::exists(source)) {
+            // Gone for now: its copy here, and its name, stay as the last run left them.
+            if (!Missing.contains(source))
+                Missing.append(source);
+            kept.insert(keyOf(sub, CleanFileName(name)));
+            return;
+        }
+        const bool isPrivate = privateSources.contains(normalPath(source));
         bool copied = false;
-        const QString path = copyInto(source, target, name, ChangedOnly, &copied);
+        const QString path
+            = copyInto(source, target, name, ChangedOnly && !isPrivate, &copied,
+                       isPrivate ? QFile::permissions(source) : QFileDevice::Permissions());
+        if (isPrivate && !PrivateCopied.contains(source))
+            PrivateCopied.append(source);
         record(sub, path, copied);
     };
 
@@ -157,18 +271,27 @@ bool TLocalPublish::run()
     if (Backup) {
         const QList<TPublishFile> extra = Source->saveBackup(
             backupPath, resourceDir, true, BackupKnownFiles(written.files, AllFiles, resourceDir));
-        record({}, backupPath, true);
+        record({}, backupPath, true, true);
         const QString resources = resourceDir.isEmpty() ? folder : folder + resourceDir + '/';
         for (const TPublishFile &file : extra) {
-            if (QFileInfo::exists(resources + file.target))
-                record(resourceDir, resources + file.target, true);
+            const QString copy = resources + file.target;
+            if (!QFileInfo::exists(copy))
+                continue;
+            if (privateSources.contains(normalPath(file.source))) {
+                // The backup copied it: it gets its source's mode as well.
+                QFile::setPermissions(copy, QFile::permissions(file.source));
+                if (!PrivateCopied.contains(file.source))
+                    PrivateCopied.append(file.source);
+            }
+            record(resourceDir, copy, true, true);
         }
     }
-    finish(manifest, before);
+    finish(manifest, before, kept);
     return true;
 }
 
-void TLocalPublish::finish(TPublishManifest &manifest, const QMap<QString, TManifestEntry> &before)
+void TLocalPublish::finish(TPublishManifest &manifest, const QMap<QString, TManifestEntry> &before,
+                           const QSet<QString> &kept)
 {
     const QString folder = withSlash(Folder);
     // A manifest path as the file it names, each part one clean component inside the folder.
@@ -178,20 +301,30 @@ void TLocalPublish::finish(TPublishManifest &manifest, const QMap<QString, TMani
         return ConfinedPath(sub, key.mid(cut + 1));
     };
     if (DeleteOrphans && AllPages && AllFiles && manifest.Existed) {
-        const QStringList sent = Copied + Unchanged;
+        QSet<QString> current(kept), currentFolded;
+        for (const QStringList *list : {&Copied, &Unchanged})
+            for (const QString &key : *list)
+                current.insert(key);
+        for (const QString &key : std::as_const(current))
+            currentFolded.insert(key.toLower());
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
-            if (!sent.contains(it.key()))
-                Orphans.append(it.key());
-        }
-        if (!Orphans.isEmpty() && (!ConfirmOrphans || ConfirmOrphans(Orphans))) {
-            for (const QString &key : std::as_const(Orphans)) {
-                const QString path = pathOf(key);
-                if (!QFileInfo::exists(path) || QFile::remove(path)) {
-                    DeletedOrphans.append(key);
-                    manifest.Files.remove(key);
-                }
+            if (current.contains(it.key()))
+                continue;
+            // The backup's files stay when only the backup was left out this time.
+            if (it->backup && !Backup)
+                continue;
+            if (currentFolded.contains(it.key().toLower())) {
+                // On a folder that ignores letter case it is the file just written.
+                Notes.append(QStringLiteral("Kept %1: a file of this site has the same name in "
+                                            "other letter case")
+                                 .arg(it.key()));
+                manifest.Files.remove(it.key());
+                continue;
             }
+            Orphans.append(it.key());
         }
+        if (!Orphans.isEmpty() && (!ConfirmOrphans || ConfirmOrphans(Orphans)))
+            deleteOrphans(manifest, before);
     }
     if (Verify) {
         for (auto it = manifest.Files.cbegin(); it != manifest.Files.cend(); ++it) {
@@ -208,4 +341,35 @@ void TLocalPublish::finish(TPublishManifest &manifest, const QMap<QString, TMani
     // The publication is in the folder either way; a manifest that cannot be written only
     // makes the next changed-only run copy more.
     manifest.save(wmDurable);
+}
+
+void TLocalPublish::deleteOrphans(TPublishManifest &manifest,
+                                  const QMap<QString, TManifestEntry> &before)
+{
+    const QString folder = withSlash(Folder);
+    for (const QString &key : std::as_const(Orphans)) {
+        TOrphanFile orphan;
+        locateOrphan(folder, key, orphan);
+        switch (orphan.state) {
+        case TOrphanFile::Gone:
+            Notes.append(QStringLiteral("%1 is gone already").arg(key));
+            manifest.Files.remove(key);
+            break;
+        case TOrphanFile::Refused:
+            Notes.append(QStringLiteral("Not deleted: %1").arg(orphan.reason));
+            break;
+        case TOrphanFile::File:
+            if (digestAt(orphan.dir, orphan.name) != before.value(key).sha256)
+                Notes.append(
+                    QStringLiteral("%1 changed since it was published; deleting it").arg(key));
+            if (::unlinkat(orphan.dir, orphan.name.constData(), 0) == 0) {
+                DeletedOrphans.append(key);
+                manifest.Files.remove(key);
+            } else {
+                Notes.append(QStringLiteral("Cannot delete %1: %2")
+                                 .arg(key, QString::fromLocal8Bit(std::strerror(errno))));
+            }
+            break;
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "cwPublishManifest.h"
 #include "cwPublishSource.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -38,12 +39,21 @@ public:
     std::function<bool(const QStringList &)> ConfirmOrphans;
     // After run(), paths relative to the folder.
     QStringList Copied, Unchanged, Orphans, DeletedOrphans, VerifyDifferences;
+    // Files the site check names private (hidden or system folders): copied with the mode of
+    // their source, never wider, and listed after run() in PrivateCopied.
+    QStringList PrivateFiles;
+    QStringList PrivateCopied;
+    // After run(): sources that do not exist (their copies in the folder are kept), and lines
+    // about orphans that were kept, gone already or changed since they were written.
+    QStringList Missing, Notes;
 
     // False when the folder is missing and the user declines to create it.
     bool run();
 
 private:
-    void finish(TPublishManifest &manifest, const QMap<QString, TManifestEntry> &before);
+    void finish(TPublishManifest &manifest, const QMap<QString, TManifestEntry> &before,
+                const QSet<QString> &kept);
+    void deleteOrphans(TPublishManifest &manifest, const QMap<QString, TManifestEntry> &before);
 };
 
 // Copies `source` over `target` through a temporary file (CopyFileAtomic), so a failed copy

@@ -23,6 +23,8 @@ struct TPublishOptions
     bool Staged = false;
     bool Verify = false;
     bool DeleteOrphans = false;
+    // The site check runs before the Publish dialog opens.
+    bool CheckFirst = true;
 };
 
 // The pages of the open site as the page boxes of the Publish dialog see them.

@@ -75,6 +75,8 @@ void TPublishEngine::setProfile(const TFTPSiteInfo &profile, int answerTimeout,
     settings.passive = profile.Passive;
     settings.tls = profile.Tls;
     settings.caFile = caFile;
+    if (answerTimeout < 0)
+        answerTimeout = FtpAnswerTimeout();
     settings.answerTimeout = answerTimeout;
     settings.stallTimeout = answerTimeout;
     m_client->setSettings(settings);
@@ -109,6 +111,7 @@ void TPublishEngine::start()
     m_hostDirName = m_profile.RemoteFolder;
     m_waitingFor = ftpNone;
     m_afterWait = nullptr;
+    m_failures = 0;
     addLog(QStringLiteral("Checking the server ..."));
     emit changed();
     m_client->open();
@@ -140,6 +143,11 @@ void TPublishEngine::prepare()
     const QString folder = MakeRunFolder(WorkFolder);
     const TWrittenPages written = Source->writePages(folder, AllPages, ResourceDir, DownloadDir);
     resetIncremental();
+    Missing.clear();
+    PrivateSent.clear();
+    m_privateSources.clear();
+    for (const QString &path : std::as_const(PrivateFiles))
+        m_privateSources.insert(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     for (const TWrittenPages::Page &page : written.pages)
         m_pageNames.insert(page.fileName);
     UnmadePictures = written.unmade;
@@ -220,6 +228,7 @@ void TPublishEngine::connectToServer()
     emit changed();
     m_connecting = true;
     m_inSubfolder = false;
+    m_failures = 0;
     m_waitingFor = ftpNone;
     m_afterWait = nullptr;
     m_lastReply.clear();
@@ -330,6 +339,8 @@ bool TPublishEngine::stageFiles(const QList<FilePair> &files, bool remoteFirst)
     const QString remote = remoteFirst ? pair.first : pair.second;
     if (!QFileInfo::exists(local)) {
         addLog(QStringLiteral("File not exists : ") + local);
+        if (!Missing.contains(local))
+            Missing.append(local);
         return true;
     }
     return sendFile(local, remote);
@@ -354,6 +365,8 @@ bool TPublishEngine::sendFile(const QString &localPath, const QString &remoteNam
     if (!file.open(QIODevice::ReadOnly)) {
         addLog(QStringLiteral("Fatal Error: Cannot open ") + localPath
                + QStringLiteral(" (binary)"));
+        if (!QFileInfo::exists(localPath) && !Missing.contains(localPath))
+            Missing.append(localPath);
         return true;
     }
     const qint64 size = file.size();
@@ -406,6 +419,12 @@ void TPublishEngine::handleDone(int request, int error)
     const bool tolerated
         = request == ftpMkdAsync || request == ftpListAsync || request == ftpDeleteAsync;
     if (request == m_waitingFor && (error == 0 || tolerated)) {
+        // The client opens a new connection after a failure; a second failure in one attempt
+        // ends it rather than going on against a server that does not answer as it should.
+        if (error != 0 && error != kFtpFolderRefused && ++m_failures >= 2) {
+            fail(QStringLiteral("Error #%1: a second command failed").arg(error));
+            return;
+        }
         // The answer an operation used in the waiting way was waiting for.
         m_lastError = error;
         auto next = std::move(m_afterWait);
@@ -519,7 +538,12 @@ void TPublishEngine::endRun()
     m_clientAscii = true;
     m_client->assumeType(true);
     if (Completed) {
-        addLog(QStringLiteral("Publishing Completed ! "));
+        if (VerifyDifferences.isEmpty())
+            addLog(QStringLiteral("Publishing Completed ! "));
+        else
+            addLog(QStringLiteral("Publishing finished, but %1 files differ on the server. See "
+                                  "the log.")
+                       .arg(VerifyDifferences.size()));
         filePos = 0;
         fileBarVisible = false;
         exitEnabled = true;

@@ -33,7 +33,8 @@ public:
     explicit TPublishEngine(TFtpClient *client, QObject *parent = nullptr);
 
     // Inputs, set before start().
-    void setProfile(const TFTPSiteInfo &profile, int answerTimeout = 60,
+    // answerTimeout in seconds; -1 for FtpAnswerTimeout().
+    void setProfile(const TFTPSiteInfo &profile, int answerTimeout = -1,
                     const QString &caFile = {});
     bool Backup = true;
     bool AllPages = true;
@@ -63,6 +64,9 @@ public:
     // Compares the remote sizes with the manifest at the end and lists the differences.
     bool Verify = false;
     static constexpr const char *StagedSuffix = ".quillpart";
+    // Files the site check names private (hidden or system folders): each one sent is named
+    // in the log and listed in PrivateSent.
+    QStringList PrivateFiles;
 
     // Checks that the server can be reached, logged in to and its remote folder entered (a
     // short connection that ends with QUIT), then prepares the files and connects for the
@@ -96,6 +100,9 @@ public:
     // Paths relative to the remote folder: sent, left alone as unchanged, orphans found and
     // deleted, and "path: reason" for each difference Verify found.
     QStringList Sent, Unchanged, Orphans, DeletedOrphans, VerifyDifferences;
+    // Local paths: sources that do not exist (skipped; what the server has of them stays), and
+    // the private files sent.
+    QStringList Missing, PrivateSent;
 
 signals:
     void changed();
@@ -139,9 +146,11 @@ private:
     void fileSent();
     void finishStages();
     void queueOrphans();
+    void deleteListedOrphans();
     void queueVerify();
     void compareWithManifest();
     void listFolder(const QString &folder);
+    Op listOp(const QString &folder);
     void runOps();
     void saveManifest(TWriteMode mode);
     void saveManifestSoon();
@@ -174,4 +183,6 @@ private:
     bool m_surveyed = false;
     bool m_connecting = false; // the upload connection has not reached the remote folder yet
     bool m_inSubfolder = false;
+    QSet<QString> m_privateSources; // cleaned absolute paths of PrivateFiles
+    int m_failures = 0; // commands of this attempt that failed without ending it
 };

@@ -4,8 +4,10 @@
 
 #include "cwPublishEngine.h"
 
+#include "gwCommonFunc.h"
 #include "gwMessages.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -128,14 +130,23 @@ void TPublishEngine::beginStages()
     step();
 }
 
-void TPublishEngine::listFolder(const QString &folder)
+TPublishEngine::Op TPublishEngine::listOp(const QString &folder)
 {
-    m_ops.push_back([this, folder] {
+    return [this, folder] {
         m_listingFolder = folder;
         m_remote.remove(folder);
-        afterWait(ftpListAsync, [this] { runOps(); });
+        afterWait(ftpListAsync, [this, folder] {
+            if (m_lastError == kFtpFolderRefused)
+                m_remote.insert(folder, {}); // no such folder: nothing is in it
+            runOps();
+        });
         m_client->list(folder);
-    });
+    };
+}
+
+void TPublishEngine::listFolder(const QString &folder)
+{
+    m_ops.push_back(listOp(folder));
 }
 
 // Lists every folder the run uses, so changed-only compares with what the server really holds
@@ -160,12 +171,18 @@ void TPublishEngine::afterSurvey()
     QSet<QString> ours;
     for (const PendingRename &rename : std::as_const(m_pendingRenames))
         ours.insert(rename.temp);
-    for (auto it = m_remote.cbegin(); it != m_remote.cend(); ++it) {
+    const QLatin1String suffix(StagedSuffix);
+    for (auto it = m_remote.cbegin(); it != m_remote.cend() && Staged; ++it) {
         for (const TFtpListEntry &entry : it.value()) {
-            if (!entry.name.endsWith(QLatin1String(StagedSuffix)))
+            // Only the temporary file of a file this run sends (NAME.quillpart for its NAME) is
+            // a leftover of an earlier staged run; a site's own file of such a name, or a file
+            // someone else put there, stays.
+            if (!entry.name.endsWith(suffix) || !IsCleanFileName(entry.name))
                 continue;
             const QString path
                 = it.key().isEmpty() ? entry.name : it.key() + QLatin1Char('/') + entry.name;
+            if (!m_allPaths.contains(path.chopped(suffix.size())) || m_allPaths.contains(path))
+                continue;
             if (ours.contains(path))
                 continue; // this run's own, kept for the renames
             m_ops.push_back([this, path] {
@@ -213,6 +230,7 @@ void TPublishEngine::skipUnchanged()
         const QString path = nameOf(BackupFileName);
         if (isUnchanged(path, BackupFileName)) {
             Unchanged.append(path);
+            m_manifest.Files[path].backup = true;
             BackupSent = true;
         }
     }
@@ -220,8 +238,12 @@ void TPublishEngine::skipUnchanged()
         drop(ResourceFiles, 2, false);
         drop(DownloadFiles, 4, true);
     }
-    if (Backup)
+    if (Backup) {
+        const qsizetype before = Unchanged.size();
         drop(BackupFiles, 3, false);
+        for (qsizetype i = before; i < Unchanged.size(); ++i)
+            m_manifest.Files[Unchanged.at(i)].backup = true;
+    }
     addLog(QStringLiteral("Unchanged on the server, not sent: %1 file(s)").arg(Unchanged.size()));
 }
 
@@ -230,7 +252,15 @@ void TPublishEngine::fileSent()
     if (m_sendingPath.isEmpty())
         return;
     Sent.append(m_sendingPath);
-    const TManifestEntry &sent = digestOf(m_sendingPath, m_sendingLocal);
+    digestOf(m_sendingPath, m_sendingLocal);
+    // The project copy and its own files: no orphans of a later run without a backup.
+    m_digests[m_sendingPath].backup = Stage == 1 || Stage == 3;
+    const TManifestEntry sent = m_digests.value(m_sendingPath);
+    if (m_privateSources.contains(QDir::cleanPath(QFileInfo(m_sendingLocal).absoluteFilePath()))) {
+        addLog(QStringLiteral("Private file sent: ") + m_sendingLocal);
+        if (!PrivateSent.contains(m_sendingLocal))
+            PrivateSent.append(m_sendingLocal);
+    }
     if (Staged) {
         m_pendingRenames.append({m_sendingPath + QLatin1String(StagedSuffix), m_sendingPath,
                                  Stage == 0 && m_pageNames.contains(m_sendingPath)});
@@ -299,9 +329,27 @@ void TPublishEngine::queueOrphans()
     if (!m_manifest.Existed)
         return;
     Orphans.clear();
+    QSet<QString> folded;
+    for (const QString &path : std::as_const(m_allPaths))
+        folded.insert(path.toLower());
+    QStringList sameButCase;
     for (auto it = m_manifest.Files.cbegin(); it != m_manifest.Files.cend(); ++it) {
-        if (!m_allPaths.contains(it.key()))
+        if (m_allPaths.contains(it.key()))
+            continue;
+        // The backup's files stay when only the backup was left out this time.
+        if (it->backup && !Backup)
+            continue;
+        // On a server that ignores letter case it is the file just sent.
+        if (folded.contains(it.key().toLower()))
+            sameButCase.append(it.key());
+        else
             Orphans.append(it.key());
+    }
+    for (const QString &path : std::as_const(sameButCase)) {
+        addLog(QStringLiteral("Kept %1: a file of this site has the same name in other letter "
+                              "case")
+                   .arg(path));
+        m_manifest.Files.remove(path);
     }
     if (Orphans.isEmpty())
         return;
@@ -312,10 +360,44 @@ void TPublishEngine::queueOrphans()
         addLog(QStringLiteral("They are kept."));
         return;
     }
+    // Their folders are listed first: what is gone already leaves the record without a DELE.
     // In front of what is queued, so the check after it sees the folder without them.
-    for (auto it = Orphans.crbegin(); it != Orphans.crend(); ++it) {
-        const QString path = *it;
-        m_ops.push_front([this, path] {
+    std::deque<Op> first;
+    QStringList folders;
+    for (const QString &path : std::as_const(Orphans)) {
+        if (!folders.contains(folderOf(path))) {
+            folders.append(folderOf(path));
+            first.push_back(listOp(folderOf(path)));
+        }
+    }
+    first.push_back([this] {
+        deleteListedOrphans();
+        runOps();
+    });
+    m_ops.insert(m_ops.begin(), first.begin(), first.end());
+}
+
+void TPublishEngine::deleteListedOrphans()
+{
+    std::deque<Op> deletions;
+    for (const QString &path : std::as_const(Orphans)) {
+        const auto listing = m_remote.constFind(folderOf(path));
+        const TFtpListEntry *entry
+            = listing == m_remote.cend() ? nullptr : findEntry(*listing, nameOf(path));
+        if (listing != m_remote.cend() && !entry) {
+            addLog(QStringLiteral("Gone from the server already: ") + path);
+            m_manifest.Files.remove(path);
+            saveManifestSoon();
+            continue;
+        }
+        const TManifestEntry known = m_manifest.Files.value(path);
+        if (entry && entry->size >= 0 && !known.sizeMatches(entry->size))
+            addLog(QStringLiteral("%1 changed on the server since it was sent (%2 bytes there, "
+                                  "%3 sent); deleting it")
+                       .arg(path)
+                       .arg(entry->size)
+                       .arg(known.size));
+        deletions.push_back([this, path] {
             afterWait(ftpDeleteAsync, [this, path] {
                 if (m_lastError == 0) {
                     addLog(QStringLiteral("Deleted ") + path);
@@ -330,6 +412,7 @@ void TPublishEngine::queueOrphans()
             m_client->remove(path);
         });
     }
+    m_ops.insert(m_ops.begin(), deletions.begin(), deletions.end());
 }
 
 void TPublishEngine::queueVerify()
@@ -354,17 +437,26 @@ void TPublishEngine::queueVerify()
 void TPublishEngine::compareWithManifest()
 {
     VerifyDifferences.clear();
+    QStringList forgotten;
     for (auto it = m_manifest.Files.cbegin(); it != m_manifest.Files.cend(); ++it) {
         const auto listing = m_remote.constFind(folderOf(it.key()));
         const TFtpListEntry *entry
             = listing == m_remote.cend() ? nullptr : findEntry(*listing, nameOf(it.key()));
-        if (!entry)
+        // A file the whole site no longer has and the server no longer holds: nothing differs.
+        if (!entry && listing != m_remote.cend() && AllPages && AllFiles
+            && !m_allPaths.contains(it.key()))
+            forgotten.append(it.key());
+        else if (!entry)
             VerifyDifferences.append(it.key() + QStringLiteral(": missing on the server"));
         else if (entry->size >= 0 && !it->sizeMatches(entry->size))
             VerifyDifferences.append(QStringLiteral("%1: %2 bytes on the server, %3 sent")
                                          .arg(it.key())
                                          .arg(entry->size)
                                          .arg(it->size));
+    }
+    for (const QString &path : std::as_const(forgotten)) {
+        addLog(QStringLiteral("Gone from the server, and the site no longer has it: ") + path);
+        m_manifest.Files.remove(path);
     }
     if (VerifyDifferences.isEmpty()) {
         addLog(QStringLiteral("Verified: the server holds every file with the size sent (%1).")

@@ -71,6 +71,7 @@ bool TPublishManifest::load(const QString &path)
         entry.sha256 = item.value(QStringLiteral("sha256")).toString().toLatin1();
         for (const QJsonValue &size : item.value(QStringLiteral("sizes")).toArray())
             entry.sizes.append(qint64(size.toDouble()));
+        entry.backup = item.value(QStringLiteral("backup")).toBool();
         if (!entry.sizes.contains(entry.size))
             entry.sizes.prepend(entry.size);
         if (entry.size >= 0 && !entry.sha256.isEmpty())
@@ -86,6 +87,8 @@ bool TPublishManifest::save(TWriteMode mode, QString *error) const
     for (auto it = Files.cbegin(); it != Files.cend(); ++it) {
         QJsonObject item {{QStringLiteral("size"), double(it->size)},
                           {QStringLiteral("sha256"), QString::fromLatin1(it->sha256)}};
+        if (it->backup)
+            item.insert(QStringLiteral("backup"), true);
         if (it->sizes.size() > 1) {
             QJsonArray sizes;
             for (qint64 size : it->sizes)

@@ -16,6 +16,7 @@ struct TManifestEntry
     qint64 size = -1;
     QList<qint64> sizes; // accepted remote sizes, size among them
     QByteArray sha256; // hexadecimal
+    bool backup = false; // the project copy or one of its files: no orphan in a run without it
     bool operator==(const TManifestEntry &other) const = default;
     bool sizeMatches(qint64 remote) const { return sizes.contains(remote); }
 };

@@ -20,6 +20,7 @@ TPublishOptions LoadPublishOptions()
     options.Staged = ini.ReadBool(kSection, QStringLiteral("Staged"), false);
     options.Verify = ini.ReadBool(kSection, QStringLiteral("Verify"), false);
     options.DeleteOrphans = ini.ReadBool(kSection, QStringLiteral("DeleteOrphans"), false);
+    options.CheckFirst = ini.ReadBool(kSection, QStringLiteral("CheckBeforePublish"), true);
     options.SubDir = Config().SubDir;
     options.DlSubDir = Config().DlSubDir;
     options.DefaultExt = Config().DefaultExt;
@@ -39,5 +40,6 @@ bool SavePublishOptions(const TPublishOptions &options)
     ini.WriteBool(kSection, QStringLiteral("Staged"), options.Staged);
     ini.WriteBool(kSection, QStringLiteral("Verify"), options.Verify);
     ini.WriteBool(kSection, QStringLiteral("DeleteOrphans"), options.DeleteOrphans);
+    ini.WriteBool(kSection, QStringLiteral("CheckBeforePublish"), options.CheckFirst);
     return ini.Save();
 }

@@ -35,9 +35,11 @@ private slots:
         QVERIFY(QFile::exists(out.filePath("images/logo1.gif")));
         QVERIFY(QFile::exists(out.filePath("files/shared.gif")));
         // Missing picture and download: reported, not copied, the rest goes on.
-        QCOMPARE(report.missing, QStringList({FixtureDir("files") + "/gone.zip"}));
+        QCOMPARE(
+            report.missing,
+            QStringList({FixtureDir("files") + "/gone.gif", FixtureDir("files") + "/gone.zip"}));
         QVERIFY(report.failed.isEmpty());
-        QCOMPARE(report.copied, files.Count() - 1);
+        QCOMPARE(report.copied, files.Count() - 2);
     }
 
     void sourceThatIsItsDestinationSurvives()
@@ -91,8 +93,11 @@ private slots:
         QTest::addColumn<QString>("outSuffix");
         QTest::addColumn<int>("exitCode");
         QTest::newRow("export") << "export"
-                                << "files"
+                                << "drawn"
                                 << "/out" << 0;
+        QTest::newRow("export, sources missing") << "export"
+                                                 << "files"
+                                                 << "/out" << 3;
         QTest::newRow("preview") << "preview"
                                  << "kinds"
                                  << "/out" << 0;

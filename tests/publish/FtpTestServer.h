@@ -19,6 +19,7 @@ public:
         QString certFile, keyFile; // both set: TLS required
         bool refuseRenameOver = false;
         bool noMlsd = false;
+        QString fakeEntry; // a file name every folder listing shows besides the real ones
     };
 
     static constexpr const char *user = "webmaster";
@@ -43,6 +44,8 @@ public:
             args << QStringLiteral("--throttle") << QString::number(options.throttle);
         if (options.noMlsd)
             args << QStringLiteral("--no-mlsd");
+        if (!options.fakeEntry.isEmpty())
+            args << QStringLiteral("--fake-entry") << options.fakeEntry;
         if (options.refuseRenameOver)
             args << QStringLiteral("--refuse-rename-over");
         if (!options.certFile.isEmpty())

@@ -239,6 +239,41 @@ private slots:
         QVERIFY(runRequest(client, [&] { client.cwd(folder); }) > 0);
     }
 
+    // A command that failed is never followed on the same connection (its reply could be out
+    // of step); a name no server takes in one line is not sent at all.
+    void failedCommandReopensTheConnection_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("no such file") << "nothere.gif" << true;
+        QTest::newRow("name too long for a command") << QString(5000, 'a') + ".quillpart" << false;
+        QTest::newRow("name with a backslash") << "a\\b.gif" << false;
+    }
+    void failedCommandReopensTheConnection()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, sent);
+        FtpTestServer server;
+        QVERIFY(server.start());
+        QDir(server.root()).mkpath("site");
+        TCurlFtpClient client;
+        client.setSettings(settingsFor(server));
+        QStringList lines;
+        connect(&client, &TFtpClient::display, this,
+                [&](const QString &line) { lines.append(line); });
+        QCOMPARE(runRequest(client, [&] { client.open(); }), 0);
+        QCOMPARE(runRequest(client, [&] { client.cwd("site"); }), 0);
+        lines.clear();
+        QVERIFY(runRequest(client, [&] { client.remove(name); }) != 0);
+        QCOMPARE(lines.filter(QRegularExpression("^> DELE")).size(), sent ? 1 : 0);
+        lines.clear();
+        QSignalSpy listed(&client, &TFtpClient::listed);
+        QCOMPARE(runRequest(client, [&] { client.list({}); }), 0);
+        QCOMPARE(listed.size(), 1);
+        QVERIFY2(lines.first().startsWith("< 220"), qPrintable(lines.join('\n')));
+        QVERIFY(lines.contains("> CWD site"));
+    }
+
     void silentServerTimesOut()
     {
         QTcpServer silent; // accepts and never answers

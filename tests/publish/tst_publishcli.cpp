@@ -51,7 +51,8 @@ class TestPublishCli : public QObject
     QTemporaryDir m_dir;
     QString m_site; // a copy of the demo site, one page protected by a password
 
-    CliResult run(const QStringList &args, const QByteArray &input = {}, qint64 fileSizeLimit = 0)
+    CliResult run(const QStringList &args, const QByteArray &input = {}, qint64 fileSizeLimit = 0,
+                  const QString &program = QStringLiteral(QUILL_CLI))
     {
         QProcess cli;
         if (fileSizeLimit > 0) {
@@ -69,7 +70,7 @@ class TestPublishCli : public QObject
         // No desktop keyring in the test: the password comes from standard input.
         env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_dir.filePath("no-bus"));
         cli.setProcessEnvironment(env);
-        cli.start(QStringLiteral(QUILL_CLI), args);
+        cli.start(program, args);
         cli.write(input);
         cli.closeWriteChannel();
         CliResult result;
@@ -151,6 +152,78 @@ private slots:
             QVERIFY(!backup.contains("Secret42"));
             QVERIFY(backup.contains("protectpassword=\"sha256$"));
         }
+    }
+
+    // A picture kept in a hidden folder is named on stderr when it leaves, and a copy in a
+    // folder keeps the picture's own mode.
+    void privateFilesAreNamed_data()
+    {
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("export") << "export"
+                                << "private file copied: ";
+        QTest::newRow("folder") << "folder"
+                                << "private file published: ";
+        QTest::newRow("server") << "server"
+                                << "private file published: ";
+    }
+    void privateFilesAreNamed()
+    {
+        QFETCH(QString, destination);
+        QFETCH(QString, said);
+        const QString hidden = m_dir.filePath("site/.private/logo.png");
+        if (!QFile::exists(hidden)) {
+            QVERIFY(QDir().mkpath(m_dir.filePath("site/.private")));
+            QVERIFY(QFile::copy(m_dir.filePath("site/demo.files/logo.png"), hidden));
+            QVERIFY(QFile::setPermissions(hidden, QFile::ReadOwner | QFile::WriteOwner));
+            QByteArray text = ReadTestFile(m_site);
+            text.replace("WSB://demo.files\\logo.png", hidden.toUtf8());
+            WriteTestFile(m_dir.filePath("site/private.wss"), text);
+        }
+        const QString site = m_dir.filePath("site/private.wss");
+        QTemporaryDir target;
+        FtpTestServer server;
+        CliResult result;
+        if (destination == "export") {
+            result = run({"export", site, target.path()});
+        } else if (destination == "folder") {
+            result = run({"publish", site, "--folder", target.path()});
+        } else {
+            QVERIFY(server.start());
+            QVERIFY(QDir(server.root()).mkdir("www"));
+            writeProfile(server.port(), "www");
+            result = run({"publish", site, "--profile", "Local Test", "--password-stdin"},
+                         QByteArray(FtpTestServer::password) + "\n");
+        }
+        QVERIFY2(result.exitCode == 0, result.err.constData());
+        QVERIFY2(result.err.contains(said.toUtf8() + hidden.toUtf8()), result.err.constData());
+        if (destination != "server")
+            QCOMPARE(QFileInfo(target.filePath("images/logo.png")).permissions()
+                         & (QFile::ReadOther | QFile::ReadGroup | QFile::ReadOwner),
+                     QFile::ReadOwner);
+    }
+
+    // On a terminal the log's lines still come, above the progress bar.
+    void onATerminal()
+    {
+        FtpTestServer server;
+        QVERIFY(server.start());
+        QVERIFY(QDir(server.root()).mkdir("www"));
+        writeProfile(server.port(), "www");
+        QStringList quoted;
+        for (const QString &arg : {QStringLiteral(QUILL_CLI), QStringLiteral("publish"), m_site,
+                                   QStringLiteral("--profile"), QStringLiteral("local test"),
+                                   QStringLiteral("--password-stdin"), QStringLiteral("--verify")})
+            quoted.append("'" + arg + "'");
+        // script(1) gives the program a terminal of its own.
+        const CliResult result
+            = run({"-qec", quoted.join(' '), "/dev/null"},
+                  QByteArray(FtpTestServer::password) + "\n", 0, QStringLiteral("script"));
+        QVERIFY2(result.exitCode == 0, result.out.constData());
+        QVERIFY2(result.out.contains("Verified: the server holds every file"),
+                 result.out.constData());
+        QVERIFY(result.out.contains("Publishing Completed ! "));
+        QVERIFY(result.out.contains("] "));
     }
 
     void toAnFtpServer()

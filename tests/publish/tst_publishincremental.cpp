@@ -74,6 +74,7 @@ class TestPublishIncremental : public QObject
         env.insert("QUILLMARK_HOME", m_dir.filePath("home"));
         env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_dir.filePath("no-bus"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QUILLMARK_FTP_TIMEOUT", "10");
         return env;
     }
 
@@ -342,6 +343,128 @@ private slots:
             QVERIFY(listed >= 0);
             QVERIFY(second.out.indexOf("Deleted images/logo.png") > listed);
         }
+    }
+
+    // A picture whose source is missing for a while: named, the run exits 3 after sending the
+    // rest, and its copy on the server is no orphan.
+    void missingSourceKeepsItsCopy()
+    {
+        FtpTestServer server;
+        QVERIFY(server.start());
+        const QString site = freshSite(server);
+        const QString remote = server.root() + "/www";
+        const CliResult first = publish(site);
+        QVERIFY2(first.exitCode == 0, first.err.constData());
+        const QByteArray logo = ReadTestFile(remote + "/images/logo.png");
+        const QString source = QFileInfo(site).path() + "/demo.files/logo.png";
+        QVERIFY(QFile::remove(source));
+
+        QVERIFY(QFile::resize(server.logPath(), 0));
+        const CliResult second = publish(site, {"--delete-orphans", "--verify"});
+        QCOMPARE(second.exitCode, 3);
+        QVERIFY2(second.err.contains("missing: " + source.toUtf8()), second.err.constData());
+        QCOMPARE(linesStarting(server.stores(), "DELE"), QStringList {});
+        QCOMPARE(ReadTestFile(remote + "/images/logo.png"), logo);
+        QVERIFY(storedPaths(server.stores()).contains("index.html"));
+    }
+
+    // Orphan deletion leaves what only looks like an orphan, and forgets what is gone.
+    void orphanRules_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("name differs only in letter case") << "case"
+                                                          << "same name in other letter";
+        QTest::newRow("backup left out") << "no backup"
+                                         << "";
+        QTest::newRow("already gone from the server") << "gone"
+                                                      << "Gone from the server already";
+    }
+    void orphanRules()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, said);
+        FtpTestServer server;
+        QVERIFY(server.start());
+        const QString site = freshSite(server);
+        const QString remote = server.root() + "/www";
+        const CliResult first
+            = publish(site, change == "no backup" ? QStringList {"--backup"} : QStringList {});
+        QVERIFY2(first.exitCode == 0, first.err.constData());
+        if (change == "no backup")
+            QVERIFY(QFile::exists(remote + "/demo.wss"));
+        const QString files = QFileInfo(site).path() + "/demo.files/";
+        if (change != "no backup") {
+            // The logo takes a new name: in other letter case, or another name altogether.
+            const QString name = change == "case" ? "Logo.png" : "emblem.png";
+            QVERIFY(QFile::rename(files + "logo.png", files + name));
+            QByteArray text = ReadTestFile(site);
+            text.replace("logo.png", name.toUtf8());
+            WriteTestFile(site, text);
+        }
+        if (change == "gone")
+            QVERIFY(QFile::remove(remote + "/images/logo.png"));
+
+        QVERIFY(QFile::resize(server.logPath(), 0));
+        const CliResult second = publish(site, {"--delete-orphans", "--verify"});
+        QVERIFY2(second.exitCode == 0, second.err.constData() + second.out);
+        QCOMPARE(linesStarting(server.stores(), "DELE"), QStringList {});
+        QVERIFY(!second.out.contains("Cannot delete"));
+        QVERIFY2(second.out.contains(said.toUtf8()), second.out.constData());
+        if (change == "no backup")
+            QVERIFY(QFile::exists(remote + "/demo.wss"));
+        // Nothing is left to delete or to differ in the next run.
+        const CliResult third = publish(site, {"--changed-only", "--delete-orphans", "--verify"});
+        QVERIFY2(third.exitCode == 0, third.err.constData() + third.out);
+        QVERIFY(!third.out.contains("Files on the server the site no longer has"));
+        QVERIFY(!third.out.contains("Kept"));
+    }
+
+    // Only the temporary file of a file a staged run sends is taken for a leftover of an
+    // earlier run; a site's or a user's own file of such a name stays.
+    void temporaryLeftovers_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("removed");
+        QTest::newRow("staged") << QStringList {"--staged", "--changed-only"}
+                                << QStringList {"www/about.html.quillpart"};
+        QTest::newRow("not staged") << QStringList {"--changed-only"} << QStringList {};
+    }
+    void temporaryLeftovers()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, removed);
+        FtpTestServer server;
+        QVERIFY(server.start());
+        const QString site = freshSite(server);
+        const QString remote = server.root() + "/www";
+        const CliResult first = publish(site);
+        QVERIFY2(first.exitCode == 0, first.err.constData());
+        for (const char *name :
+             {"about.html.quillpart", "mine.quillpart", "images/other.gif.quillpart"})
+            WriteTestFile(remote + "/" + QLatin1String(name), "x");
+
+        QVERIFY(QFile::resize(server.logPath(), 0));
+        const CliResult second = publish(site, options);
+        QVERIFY2(second.exitCode == 0, second.err.constData() + second.out);
+        QCOMPARE(linesStarting(server.stores(), "DELE"), removed);
+        QVERIFY(QFile::exists(remote + "/mine.quillpart"));
+        QVERIFY(QFile::exists(remote + "/images/other.gif.quillpart"));
+    }
+
+    // A listing holding a name longer than the server takes in a command (none of the run's
+    // files): the staged run completes, and every reply in its log is one the server sent.
+    void overlongNameInTheListing()
+    {
+        FtpTestServer server;
+        FtpTestServer::Options options;
+        options.fakeEntry = QString(5000, 'a') + ".quillpart";
+        QVERIFY(server.start(options));
+        const QString site = freshSite(server);
+        const CliResult result = publish(site, {"--staged", "--verify"});
+        QVERIFY2(result.exitCode == 0, result.err.constData() + result.out.right(3000));
+        QVERIFY(!result.out.contains("\xef\xbf\xbd")); // no bytes the server never sent
+        compareWithExport(site, server.root() + "/www");
     }
 
     // --verify lists the files whose remote size is not what was sent.

@@ -9,6 +9,7 @@
 #include "cwCurlFtpClient.h"
 #include "cwPasswordStore.h"
 #include "cwPublishEngine.h"
+#include "gwConfig.h"
 #include "gwFolders.h"
 #include "gwMessages.h"
 #include "wPublish.h"
@@ -66,12 +67,19 @@ private slots:
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("message"); // empty: accepted
         QTest::newRow("name of another profile, other case")
-            << "MAIN" << "h.example.com"
+            << "MAIN"
+            << "h.example.com"
             << "The profile name you specified is already in use. \r\nPlease try a different "
                "profile name!\r\n";
-        QTest::newRow("no host") << "Spare" << "" << "The host name should not be empty.\r\n";
-        QTest::newRow("no name") << "" << "h.example.com" << "The profile name should not be empty.\r\n";
-        QTest::newRow("accepted") << "Spare" << "ftp.example.com" << "";
+        QTest::newRow("no host") << "Spare"
+                                 << ""
+                                 << "The host name should not be empty.\r\n";
+        QTest::newRow("no name") << ""
+                                 << "h.example.com"
+                                 << "The profile name should not be empty.\r\n";
+        QTest::newRow("accepted") << "Spare"
+                                  << "ftp.example.com"
+                                  << "";
     }
     void remoteSiteSettings()
     {
@@ -95,7 +103,7 @@ private slots:
         QPushButton *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
         QTest::mouseClick(ok, Qt::LeftButton);
         if (!message.isEmpty()) {
-            QCOMPARE(m_messages, QStringList{message});
+            QCOMPARE(m_messages, QStringList {message});
             QVERIFY(dialog.isVisible());
             QCOMPARE(dialog.result(), 0);
             return;
@@ -150,7 +158,8 @@ private slots:
 
         QTest::mouseClick(window.btnStop, Qt::LeftButton);
         QCOMPARE(window.btnStop->text(), QString("&Stop"));
-        QTRY_VERIFY_WITH_TIMEOUT(window.MsgMemo->toPlainText().endsWith("Publishing Completed ! "), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.MsgMemo->toPlainText().endsWith("Publishing Completed ! "),
+                                 30000);
         QTRY_VERIFY(window.btnOK->isEnabled());
         QVERIFY(!window.btnStop->isEnabled());
         QCOMPARE(window.PB->value(), window.PB->maximum());
@@ -163,6 +172,89 @@ private slots:
         QTest::mouseClick(window.btnOK, Qt::LeftButton);
         QCOMPARE(window.result(), int(QDialog::Accepted));
         QVERIFY(!window.isVisible());
+    }
+
+    // A run names each private file it sends, and one whose check finds differences ends
+    // with how many, not with "Completed".
+    void publishStateNamesPrivateFilesAndDifferences()
+    {
+        FtpTestServer server;
+        QVERIFY(server.start());
+        FakePublishSource source;
+        QTemporaryDir work;
+        TFTPSiteInfo site = profile("Differences");
+        site.Host = "127.0.0.1";
+        site.Port = server.port();
+        site.UserName = FtpTestServer::user;
+        site.Password = FtpTestServer::password;
+        auto runOnce = [&](bool allFiles, bool verify) {
+            TCurlFtpClient client;
+            TPublishEngine run(&client);
+            run.Source = &source;
+            run.WorkFolder = work.path();
+            run.SiteFileName = "/home/someone/sites/demo.wss";
+            run.setResourceDir("images");
+            run.setDownloadDir("files");
+            run.setProfile(site, 5, {});
+            run.AllFiles = allFiles;
+            run.Verify = verify;
+            run.PrivateFiles = {source.path("photo.jpg")};
+            TfrmPublishState window(&run);
+            window.show();
+            if (!QTest::qWaitForWindowExposed(&window)
+                || !QTest::qWaitFor([&] { return window.btnOK->isEnabled(); }, 30000))
+                return QString();
+            return window.MsgMemo->toPlainText();
+        };
+        const QString first = runOnce(true, false);
+        QVERIFY2(first.endsWith("Publishing Completed ! "), qPrintable(first));
+        QVERIFY(first.contains("Private file sent: " + source.path("photo.jpg")));
+        QVERIFY(QFile::resize(server.root() + "/images/logo.gif", 10));
+        const QString second = runOnce(false, true);
+        QVERIFY2(
+            second.endsWith("Publishing finished, but 1 files differ on the server. See the log."),
+            qPrintable(second));
+    }
+
+    // The check before publishing, once turned off, can be turned on again here.
+    void checkBeforePublishCanBeTickedAgain()
+    {
+        ConfigIni().WriteBool("Publish", "CheckBeforePublish", false);
+        FakePublishPages pages({"index"}, {""}, 0);
+        FakePublishSource source;
+        {
+            TfrmPublish dialog(&pages, &source, "/home/someone/sites/demo.wss");
+            QVERIFY(!dialog.cbCheckFirst->isChecked());
+            dialog.cbCheckFirst->click();
+            dialog.reject();
+        }
+        QVERIFY(ConfigIni().ReadBool("Publish", "CheckBeforePublish", false));
+        TfrmPublish again(&pages, &source, "/home/someone/sites/demo.wss");
+        QVERIFY(again.cbCheckFirst->isChecked());
+    }
+
+    // A private file published into a folder keeps its own mode, and the report names it.
+    void privateFileIntoAFolder()
+    {
+        FakePublishPages pages({"index", "page2"}, {"", ""}, 0);
+        FakePublishSource source;
+        QVERIFY(
+            QFile::setPermissions(source.path("photo.jpg"), QFile::ReadOwner | QFile::WriteOwner));
+        QTemporaryDir target;
+        TfrmPublish dialog(&pages, &source, "/home/someone/sites/demo.wss");
+        dialog.setPrivateFiles({source.path("photo.jpg")});
+        dialog.rbLocal->click();
+        dialog.EditLocalPath->setText(target.path());
+        dialog.rbPublishSite->click();
+        dialog.rbPublishAll->click();
+        QTest::mouseClick(dialog.btnPublish, Qt::LeftButton);
+        QTRY_VERIFY(QFile::exists(target.filePath("images/photo.jpg")));
+        QCOMPARE(QFile::permissions(target.filePath("images/photo.jpg")),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        QVERIFY(QFile::permissions(target.filePath("images/logo.gif"))
+                    .testFlag(QFile::ReadOther)); // other files as web servers need them
+        QVERIFY2(m_messages.join('\n').contains(source.path("photo.jpg")),
+                 qPrintable(m_messages.join('\n')));
     }
 
     void publishIntoAFolder()

@@ -5,13 +5,15 @@ Prints "PORT <n>" once it listens. Every STOR is logged as "STOR <type> <path>" 
 that many bytes per second; --tls CERT KEY requires TLS on control and data connections.
 RNTO and DELE are logged as "RNTO <from> <to>" and "DELE <path>"; --refuse-rename-over answers
 550 to a rename onto a file that exists, as some servers do; --no-mlsd answers MLSD as an
-unknown command.
+unknown command; --fake-entry NAME adds a file NAME (which need not be a possible file name)
+to every folder listing.
 """
 import argparse
 import os
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
@@ -25,6 +27,7 @@ parser.add_argument("--throttle", type=int, default=0)
 parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
 parser.add_argument("--refuse-rename-over", action="store_true")
 parser.add_argument("--no-mlsd", action="store_true")
+parser.add_argument("--fake-entry", default="")
 args = parser.parse_args()
 
 authorizer = DummyAuthorizer()
@@ -75,6 +78,20 @@ class Handler(base):
         return super().ftp_DELE(path)
 
 
+class FakeEntryFS(AbstractedFS):
+    def format_mlsx(self, basedir, listing, perms, facts, ignore_err=True):
+        yield from super().format_mlsx(basedir, listing, perms, facts, ignore_err)
+        if len(listing) != 1 or not self.isfile(os.path.join(basedir, listing[0])):
+            yield ("type=file;size=1; %s\r\n" % args.fake_entry).encode("utf8")
+
+    def format_list(self, basedir, listing, ignore_err=True):
+        yield from super().format_list(basedir, listing, ignore_err)
+        yield ("-rw-r--r--   1 owner group 1 Jan 01 12:00 %s\r\n"
+               % args.fake_entry).encode("utf8")
+
+
+if args.fake_entry:
+    Handler.abstracted_fs = FakeEntryFS
 if args.no_mlsd:
     Handler.proto_cmds = {k: v for k, v in Handler.proto_cmds.items() if k != "MLSD"}
 Handler.authorizer = authorizer
