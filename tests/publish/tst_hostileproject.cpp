@@ -125,7 +125,10 @@ private slots:
             QVERIFY(result.exitCode != 0);
             QVERIFY2(result.err.contains("symbolic link"), result.err.constData());
         } else if (args.first() != "preview") {
-            QVERIFY2(result.exitCode == 0, result.err.constData());
+            // A file the project names that is gone is named, and after writing everything
+            // else the run exits 3.
+            QVERIFY2(result.exitCode == (result.err.contains("missing: ") ? 3 : 0),
+                     result.err.constData());
         }
         if (args.first() == "export" && !planted) {
             // Every page got a file of its own, and every link between pages names one.
@@ -159,8 +162,9 @@ private slots:
             before, after, {m_box.Rel("out"), m_box.Rel("cache"), m_box.Rel("home")});
         QVERIFY2(changes.isEmpty(), qPrintable(changes.join('\n')));
         // Odd file names (a tab, a colon, a star) are uploaded under the clean names the pages
-        // and the backup refer to; a file that is gone is skipped and never fails the run.
-        QVERIFY2(result.exitCode == 0, result.out + result.err);
+        // and the backup refer to; a file that is gone is skipped and named, and the run exits
+        // 3 after sending everything else.
+        QVERIFY2(result.exitCode == 3 && result.err.contains("missing: "), result.out + result.err);
         QVERIFY(result.out.contains("Publishing Completed ! "));
         QVERIFY(!result.out.contains("Upload file failed"));
         // The text shown as a picture was drawn in the work folder and went up with the rest.
