@@ -19,8 +19,8 @@
 #include <QSet>
 
 #include <algorithm>
-#include <functional>
 #include <climits>
+#include <functional>
 
 namespace {
 

@@ -229,9 +229,12 @@ bool EditTable(const TEditorContext &context, TXMLWebComponent &element)
 {
     TfrmEditorTable editor(context.parent);
     PrepareTableEditor(editor, context);
+    const QString before = element.HtmlCode();
     if (!editor.EditTable(element))
         return false;
-    GrowToFitText(element);
+    // OK without a change leaves the element as it was.
+    if (element.HtmlCode() != before)
+        GrowToFitText(element);
     return true;
 }
 

@@ -318,7 +318,9 @@ void TCollector::NavBar(TXMLWebComponent &element)
         for (const char *look : {"i.gif", "a.gif"}) {
             const QString suffix = QString::number(i) + QLatin1String(look);
             const QString source = preview + suffix;
-            if (!m_list.HasSource(source))
+            // Button pictures are drawn, never the user's own files: one the drawing did not
+            // make (a bar claiming more buttons than it draws) is not a missing source.
+            if (!m_list.HasSource(source) && (HeldFiles::Has(source) || QFileInfo::exists(source)))
                 m_list.Add(source, CleanFileName(name + suffix), edResources);
         }
         const QString link = buttons.Text(0, i);

@@ -56,8 +56,8 @@ bool isPlainFamily(const QString &family)
 
 bool anySet(const TCssFontInfo &s)
 {
-    return !s.fontname.isEmpty() || s.size != 0 || s.color != kNoColor
-        || s.bgcolor != kNoColor || hasDecoration(s.style);
+    return !s.fontname.isEmpty() || s.size != 0 || s.color != kNoColor || s.bgcolor != kNoColor
+        || hasDecoration(s.style);
 }
 
 } // namespace
@@ -71,8 +71,8 @@ QString CssFontFamilyValue(const QString &fontname)
     // the rule or the style element around it.
     QString quoted = QStringLiteral("\"");
     for (const char32_t code : fontname.toUcs4()) {
-        if (code < 0x20 || code == 0x7f || code == '"' || code == '\\' || code == '<'
-            || code == '>' || code == '&')
+        if (code < 0x20 || code == 0x7f || code == '"' || code == '\\' || code == '<' || code == '>'
+            || code == '&')
             quoted += cssEscape(code);
         else
             quoted += QString::fromUcs4(&code, 1);
@@ -84,8 +84,9 @@ QString CssClassSelectorName(const QString &name)
 {
     QString text;
     for (const char32_t code : name.toUcs4()) {
-        const bool plain = code >= 0x80 || code == '-' || code == '_' || (code >= '0' && code <= '9')
-            || (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
+        const bool plain = code >= 0x80 || code == '-' || code == '_'
+            || (code >= '0' && code <= '9') || (code >= 'a' && code <= 'z')
+            || (code >= 'A' && code <= 'Z');
         text += plain ? QString::fromUcs4(&code, 1) : cssEscape(code);
     }
     return text;
@@ -193,7 +194,8 @@ QString TXMLWebCssObject::CssText() const
             text += QLatin1Char('.') + CssClassSelectorName(name);
         text += QLatin1Char(':') + QLatin1String(kStateNames[size_t(state)]) + QLatin1Char('{');
         if (!s.fontname.isEmpty())
-            text += QLatin1String("font-family:") + CssFontFamilyValue(s.fontname) + QLatin1Char(';');
+            text += QLatin1String("font-family:") + CssFontFamilyValue(s.fontname)
+                + QLatin1Char(';');
         if (s.size != 0)
             text += QLatin1String("font-size:") + QString::number(s.size) + QLatin1String("px;");
         if (s.color != kNoColor)

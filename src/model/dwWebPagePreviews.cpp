@@ -85,8 +85,8 @@ void RefreshScriptPreview(TXMLWebComponent &c, const QString &folder, TPreviewUs
         return;
     }
     const QString ext = SafeExt(imageSrc);
-    WriteScriptPicture(
-        c, NamedWorkFile(c, folder, ext.isEmpty() ? QStringLiteral(".gif") : ext), use);
+    WriteScriptPicture(c, NamedWorkFile(c, folder, ext.isEmpty() ? QStringLiteral(".gif") : ext),
+                       use);
 }
 
 void RefreshFlashPreview(TXMLWebComponent &c, const QString &folder)

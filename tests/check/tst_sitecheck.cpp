@@ -126,13 +126,12 @@ private slots:
         QTest::newRow("download from a system folder") << TFault([](TSiteFixture &f) {
             f.picture->SetAttr("linkurl", "download://etc/hostname");
         }) << "private-file" << error;
-        QTest::newRow("download that links to a file in a hidden folder")
-            << TFault([](TSiteFixture &f) {
-                   const QString key = f.File(".ssh/id_test", "-----BEGIN KEY-----");
-                   QVERIFY(QFile::link(key, f.dir.filePath("notes.txt")));
-                   f.picture->SetAttr("linkurl", "download://" + f.dir.filePath("notes.txt").mid(1));
-               })
-            << "private-file" << error;
+        QTest::newRow("download that links to a file in a hidden folder") << TFault(
+            [](TSiteFixture &f) {
+                const QString key = f.File(".ssh/id_test", "-----BEGIN KEY-----");
+                QVERIFY(QFile::link(key, f.dir.filePath("notes.txt")));
+                f.picture->SetAttr("linkurl", "download://" + f.dir.filePath("notes.txt").mid(1));
+            }) << "private-file" << error;
         QTest::newRow("link to a deleted page in a text's published form")
             << TFault([](TSiteFixture &f) {
                    TXMLWebComponent *text = f.Add(f.about, ctText, 10, 120, 200, 40);

@@ -63,7 +63,8 @@ private slots:
                "/script\\3e \";\x7d\r\n";
         QTest::newRow("a quote in a font name is escaped inside one string")
             << "<a cssname=\"f\"><link fontname=\"a&quot;;color:red\"/></a>"
-            << "a.f:link\x7b" "font-family:\"a\\22 ;color:red\";\x7d\r\n";
+            << "a.f:link\x7b"
+               "font-family:\"a\\22 ;color:red\";\x7d\r\n";
         QTest::newRow("a rule name cannot end the selector")
             << "<a cssname=\"x\x7b\x7d&lt;/style&gt;\"><link fontsize=\"9\"/></a>"
             << "a.x\\7b \\7d \\3c \\2f style\\3e :link\x7b"

@@ -321,7 +321,8 @@ private slots:
         // A file of 8-bit Western text keeps its accented letters; UTF-8 loses its mark.
         for (const auto &[bytes, text] :
              {std::pair {QByteArray("<p>Caf\xe9 \x80 5</p>"), QStringLiteral("<p>Café € 5</p>")},
-              std::pair {QByteArray("\xef\xbb\xbf<p>Caf\xc3\xa9</p>"), QStringLiteral("<p>Café</p>")}}) {
+              std::pair {QByteArray("\xef\xbb\xbf<p>Caf\xc3\xa9</p>"),
+                         QStringLiteral("<p>Café</p>")}}) {
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(bytes);
             f.close();

@@ -75,11 +75,10 @@ private slots:
                                                              {"ShadowOffsetX", "2147483647"}};
         QTest::newRow("shape of a negative height")
             << "shape" << TAttrs {{"width", "184"}, {"height", "-41437"}, {"fillstyle", "1"}};
-        QTest::newRow("navigation bar buttons of a negative width") << "nav"
-                                                                    << TAttrs {{"navwidth", "-50"},
-                                                                               {"navheight", "20"},
-                                                                               {"navcount", "1"},
-                                                                               {"navtext0", "a"}};
+        QTest::newRow("navigation bar buttons of a negative width")
+            << "nav"
+            << TAttrs {
+                   {"navwidth", "-50"}, {"navheight", "20"}, {"navcount", "1"}, {"navtext0", "a"}};
         QTest::newRow("navigation bar buttons 30000 wide") << "nav"
                                                            << TAttrs {{"navwidth", "30000"},
                                                                       {"navheight", "20"},
