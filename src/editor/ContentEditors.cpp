@@ -221,7 +221,7 @@ std::unique_ptr<TXMLWebComponent> InsertTable(const TEditorContext &context)
     PrepareTableEditor(editor, context);
     if (!editor.CreateTable(*e, ask.Rows(), ask.Columns(), ask.TableWidth()))
         return nullptr; // Cancel: the new record goes
-    GrowToFitText(*e);
+    GrowToFitText(*e, QString());
     return e;
 }
 
@@ -229,9 +229,10 @@ bool EditTable(const TEditorContext &context, TXMLWebComponent &element)
 {
     TfrmEditorTable editor(context.parent);
     PrepareTableEditor(editor, context);
+    const QString before = element.HtmlCode();
     if (!editor.EditTable(element))
         return false;
-    GrowToFitText(element);
+    GrowToFitText(element, before);
     return true;
 }
 

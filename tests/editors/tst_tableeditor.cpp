@@ -159,7 +159,8 @@ private slots:
         QCOMPARE(e->Kind(), int(ctTable));
         QVERIFY(tableSize.width() >= 300);
         QCOMPARE(e->Width(), tableSize.width() + 15);
-        QCOMPARE(e->Height(), tableSize.height() + 15);
+        // As high as the table editor makes it, or as its text needs when that is more.
+        QCOMPARE(e->Height(), std::max(tableSize.height() + 15, TextFitHeight(*e)));
         QVERIFY(e->HtmlCode().contains("<table "));
         QVERIFY(e->HtmlCode().contains("file:///"));
         const QString exported = e->ExportHtml();
