@@ -221,7 +221,7 @@ std::unique_ptr<TXMLWebComponent> InsertTable(const TEditorContext &context)
     PrepareTableEditor(editor, context);
     if (!editor.CreateTable(*e, ask.Rows(), ask.Columns(), ask.TableWidth()))
         return nullptr; // Cancel: the new record goes
-    GrowToFitText(*e);
+    GrowToFitText(*e, QString());
     return e;
 }
 
@@ -232,9 +232,7 @@ bool EditTable(const TEditorContext &context, TXMLWebComponent &element)
     const QString before = element.HtmlCode();
     if (!editor.EditTable(element))
         return false;
-    // OK without a change leaves the element as it was.
-    if (element.HtmlCode() != before)
-        GrowToFitText(element);
+    GrowToFitText(element, before);
     return true;
 }
 

@@ -40,8 +40,10 @@ bool TElementEditors::CanEdit(int kind) const
     return e && e->edit;
 }
 
-void GrowToFitText(TXMLWebComponent &element)
+void GrowToFitText(TXMLWebComponent &element, const QString &textBefore)
 {
+    if (element.HtmlCode() == textBefore)
+        return;
     const int fit = TextFitHeight(element);
     if (fit > element.Height())
         element.SetHeight(fit);
@@ -63,10 +65,11 @@ bool EditTextElement(const TEditorContext &context, TXMLWebComponent &element)
     const TColor link = HtmlToColor(context.page->GetAttr("hyperlinkcolor"));
     const QString siteFolder
         = context.projectFile.isEmpty() ? QString() : QFileInfo(context.projectFile).absolutePath();
+    const QString before = element.HtmlCode();
     if (!editor->EditText(element, text, link, siteFolder))
         return false;
     if (element.Kind() == ctText)
-        GrowToFitText(element);
+        GrowToFitText(element, before);
     return true;
 }
 

@@ -53,9 +53,10 @@ private:
 // element to the shared text editor window (TextEditor()).
 TElementEditors &ElementEditors();
 
-// After the text or table editor's OK: the element grows to show all of its text
-// (TextFitHeight); it never shrinks.
-void GrowToFitText(TXMLWebComponent &element);
+// After the text or table editor's OK: an element whose text changed from textBefore (its
+// editing HTML before the editor ran) grows to show all of its text (TextFitHeight); it never
+// shrinks, and an OK that changed nothing leaves it as it was.
+void GrowToFitText(TXMLWebComponent &element, const QString &textBefore);
 
 // The editors of the kinds edited through a chooser (image, Flash, plug-in) or through the
 // element Properties dialog (shape, rule, rounded rectangle, ellipse, form, bookmark).

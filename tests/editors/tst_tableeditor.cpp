@@ -160,8 +160,8 @@ private slots:
         QCOMPARE(e->Kind(), int(ctTable));
         QVERIFY(tableSize.width() >= 300);
         QCOMPARE(e->Width(), tableSize.width() + 15);
-        // Tall enough for the whole table as the page shows it.
-        QVERIFY(e->Height() >= tableSize.height() + 15);
+        // As high as the table editor makes it, or as its text needs when that is more.
+        QCOMPARE(e->Height(), std::max(tableSize.height() + 15, TextFitHeight(*e)));
         QVERIFY(e->HtmlCode().contains("<table "));
         QVERIFY(e->HtmlCode().contains("file:///"));
         const QString exported = e->ExportHtml();
@@ -264,10 +264,8 @@ private slots:
         QVERIFY(ElementEditors().Find(ctTable)->edit(context, *e));
         QVERIFY(seen.width() >= 300);
         QCOMPARE(e->Width(), grows ? seen.width() + 10 : width);
-        if (grows)
-            QVERIFY(e->Height() >= seen.height() + 15);
-        else
-            QCOMPARE(e->Height(), height);
+        QCOMPARE(e->Height(),
+                 grows ? std::max(seen.height() + 15, TextFitHeight(*e)) : height);
     }
 
     // Tables of older projects (cached HTML only, or a stored document that is not ours) open
