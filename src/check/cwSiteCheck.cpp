@@ -614,11 +614,8 @@ QStringList PrivateSiteFiles(const TXMLWebSite &site)
             const QFileInfo info(file.path);
             if (found.contains(file.path) || !info.isFile() || !info.isReadable())
                 continue;
-            // Judged where the name leads as well: a link in the project folder to a private
-            // file sends that file.
-            const QString target = info.canonicalFilePath();
-            if (IsPrivateLocation(file.path, projectFolder)
-                || (!target.isEmpty() && IsPrivateLocation(target, projectFolder)))
+            // IsPrivateLocation also judges where the name's links lead.
+            if (IsPrivateLocation(file.path, projectFolder))
                 found.append(file.path);
         }
     };

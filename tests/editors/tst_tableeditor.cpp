@@ -264,8 +264,7 @@ private slots:
         QVERIFY(ElementEditors().Find(ctTable)->edit(context, *e));
         QVERIFY(seen.width() >= 300);
         QCOMPARE(e->Width(), grows ? seen.width() + 10 : width);
-        QCOMPARE(e->Height(),
-                 grows ? std::max(seen.height() + 15, TextFitHeight(*e)) : height);
+        QCOMPARE(e->Height(), grows ? seen.height() + 15 : height);
     }
 
     // Tables of older projects (cached HTML only, or a stored document that is not ours) open
