@@ -221,6 +221,15 @@ private:
 
 } // namespace
 
+// Classic previews declare no character set; standards pages always declare UTF-8.
+static void SavePreviewPage(const QString &path, const QString &text)
+{
+    if (RunPageOutput() == TPageOutput::Standards)
+        SavePageText(path, text, QStringLiteral("UTF-8"), true);
+    else
+        SavePageText(path, text, QString(), false);
+}
+
 static void PrepareRun(TXMLWebSite &site)
 {
     TPublishRun &run = CurrentPublishRun();
@@ -243,7 +252,7 @@ TExportReport ExportSite(TXMLWebSite &site, const QString &rootFolder,
         CollectExportFiles(page, root, resourceFolder, downloadFolder, fileList);
         const QString text = WriteDocument(page, true);
         const QString name = PageOutputName(page);
-        SavePageText(ConfinedPath(root, name), text, page.GetAttr("charsetcode"), true);
+        SavePageText(ConfinedPath(root, name), text, WrittenPageCharset(page), true);
         report.pages.append(name);
         if (progress)
             progress(i + 1, site.PageCount(), name);
@@ -266,7 +275,7 @@ TExportReport PreviewSite(TXMLWebSite &site, const QString &folder, const TExpor
         if (page.NotYetShown())
             page.RefreshPreviews();
         const QString name = PageOutputName(page);
-        SavePageText(ConfinedPath(root, name), WriteDocument(page, false), QString(), false);
+        SavePreviewPage(ConfinedPath(root, name), WriteDocument(page, false));
         report.pages.append(name);
         if (progress)
             progress(i + 1, site.PageCount(), name);
@@ -286,7 +295,7 @@ QString WritePageForMail(TXMLWebSite &site, TXMLWebPage &page, const QString &fo
     CollectExportFiles(page, FolderPath(folder, QString()), settings.subDir, settings.dlSubDir,
                        dropped);
     const QString path = ConfinedPath(FolderPath(folder, QString()), QStringLiteral("mail.html"));
-    SavePageText(path, WriteDocument(page, false), QString(), false);
+    SavePreviewPage(path, WriteDocument(page, false));
     return path;
 }
 

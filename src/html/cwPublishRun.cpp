@@ -30,6 +30,14 @@ TPublishRun &CurrentPublishRun()
     return run;
 }
 
+TPageOutput RunPageOutput()
+{
+    const TPublishRun &run = CurrentPublishRun();
+    if (run.output != TPageOutput::Site)
+        return run.output;
+    return run.site && run.site->ClassicOutput() ? TPageOutput::Classic : TPageOutput::Standards;
+}
+
 TPublishRunScope::TPublishRunScope(const TPublishRun &run)
     : m_previous(CurrentPublishRun())
 {

@@ -23,6 +23,10 @@ struct TPublishSettings
     static TPublishSettings FromConfig();
 };
 
+// Which page writer a run uses. Site follows the site's own choice (`output` on the site
+// element: "classic" gives Classic HTML, anything else the standards output).
+enum class TPageOutput { Site, Classic, Standards };
+
 // State shared by the writers of one run (an export, a preview, a publish): set by the caller
 // before pages are written. Everything runs on one thread, so one current run is enough.
 struct TPublishRun
@@ -37,9 +41,14 @@ struct TPublishRun
     // Files the site check names private (hidden or system folders): an export copies them
     // with the mode of their source and names them in its report.
     QStringList privateFiles;
+    TPageOutput output = TPageOutput::Site; // a caller's override of the site's choice
 };
 
 TPublishRun &CurrentPublishRun();
+
+// The writer the current run uses for its pages: its own override, else the choice of its site;
+// the standards output when neither says.
+TPageOutput RunPageOutput();
 
 // Makes run the current one for the lifetime of the scope and restores the previous after.
 class TPublishRunScope

@@ -223,6 +223,11 @@ QString TXMLWebSite::GetAttr(QAnyStringView name) const
     return QuillXml::ToQString(m_root.attribute(QuillXml::XmlName(name).c_str()).value());
 }
 
+bool TXMLWebSite::ClassicOutput() const
+{
+    return GetAttr("output").trimmed().compare(QLatin1String("classic"), Qt::CaseInsensitive) == 0;
+}
+
 void TXMLWebSite::SetAttr(QAnyStringView name, QAnyStringView value)
 {
     if (!m_root)

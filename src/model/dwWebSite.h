@@ -55,6 +55,9 @@ public:
     QString SiteName() const { return GetAttr("sitename"); }
     void SetSiteName(const QString &name) { SetAttr("sitename", name); }
     void SetTemplatePreview(const QString &base64) { SetAttr("templatepreview", base64); }
+    // Whether the site is published as Classic HTML (`output="classic"`) rather than in the
+    // standards output, the default for every other value.
+    bool ClassicOutput() const;
 
     // Pages. The list is in document order; the display order is each page's `pageindex`.
     int PageCount() const { return int(m_pages.size()); }

@@ -37,7 +37,7 @@ TWrittenPages TSitePublishSource::writePages(const QString &folder, bool allPage
         CollectExportFiles(*page, folder, resourceDir, downloadDir, files);
         const QString name = PageOutputName(*page);
         SavePageText(ConfinedPath(folder, name), WriteDocument(*page, true),
-                     page->GetAttr("charsetcode"), true);
+                     WrittenPageCharset(*page), true);
         written.pages.append({ConfinedPath(folder, name), name});
     }
     for (const TExportFile &file : files.Files())
