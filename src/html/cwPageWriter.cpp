@@ -1,12 +1,12 @@
 #include "cwPageWriter.h"
 
 #include "cwMarkupShared.h"
+#include "gwPagePassword.h"
 #include "cwPublishRun.h"
 #include "cwPublishedMarkup.h"
 #include "cwStandardsPage.h"
 #include "dwWebComponent.h"
 #include "dwWebPage.h"
-#include "gwPagePassword.h"
 #include "gwServices.h"
 
 #include <QSet>
@@ -18,14 +18,13 @@ namespace {
 
 QString MetaName(const QString &name, const QString &content)
 {
-    return QStringLiteral("<meta name=\"%1\" content=\"%2\">").arg(name, QuoteAttr(content))
-        + kLineBreak;
+    return QStringLiteral("<meta name=\"%1\" content=\"%2\">").arg(name, QuoteAttr(content)) + kLineBreak;
 }
 
 QString MetaHttpEquiv(const QString &name, const QString &content)
 {
     return QStringLiteral("<meta http-equiv=\"%1\" content=\"%2\">").arg(name, QuoteAttr(content))
-        + kLineBreak;
+           + kLineBreak;
 }
 
 bool IsNonZeroInteger(const QString &text)
@@ -55,7 +54,8 @@ TPageScan ScanPage(const TXMLWebPage &page)
         scan.rollovers |= kind == 13 || kind == 5;
         const int formType = Num(element, "formtype");
         const bool counts = !((kind == 8 || kind == 12) && Num(element, "notlimitsize") != 0)
-            && kind != 16 && kind != 20 && !(kind == 14 && (formType == 1 || formType == 8));
+                            && kind != 16 && kind != 20
+                            && !(kind == 14 && (formType == 1 || formType == 8));
         if (!counts)
             continue;
         minLeft = std::min(minLeft, Num(element, "left"));
@@ -71,9 +71,9 @@ TPageScan ScanPage(const TXMLWebPage &page)
 QString Head(TXMLWebPage &page, bool exportMode, const TPageScan &scan)
 {
     const TPublishRun &run = CurrentPublishRun();
-    QString head
-        = QLatin1String("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">")
-        + kLineBreak + QLatin1String("<html>") + kLineBreak + QLatin1String("<head>") + kLineBreak;
+    QString head = QLatin1String("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">")
+                   + kLineBreak + QLatin1String("<html>") + kLineBreak + QLatin1String("<head>")
+                   + kLineBreak;
     static const char *const events[] = {"Page-Enter", "Page-Exit", "Site-Enter", "Site-Exit"};
     for (int n = 3; n >= 0; --n) {
         const int style = page.GetInt(Indexed("effectstyle", n));
@@ -112,16 +112,15 @@ QString Head(TXMLWebPage &page, bool exportMode, const TPageScan &scan)
         if (hashed != stored)
             page.SetAttr("protectpassword", hashed);
         QString failed = page.GetAttr("protectfailed");
-        failed.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-            .replace(QLatin1Char('"'), QLatin1String("\\\""));
+        failed.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
         failed.replace(QLatin1String("</"), QLatin1String("<\\/"));
-        head += FormatPattern(ComponentText(QStringLiteral("JavaScripts/protect.js")),
-                              {hashed, failed})
-            + kLineBreak;
+        head += FormatPattern(ComponentText(QStringLiteral("JavaScripts/protect.js")), {hashed, failed})
+                + kLineBreak;
     }
-    const QString scriptPrefix = exportMode
-        ? QString()
-        : ToFileUrl(run.settings.componentFolder + QLatin1String("JavaScripts/"), false);
+    const QString scriptPrefix = exportMode ? QString()
+                                            : ToFileUrl(run.settings.componentFolder
+                                                            + QLatin1String("JavaScripts/"),
+                                                        false);
     if (!run.siteStyleText.isEmpty())
         head += kLineBreak + run.siteStyleText;
     if (IsNonZeroInteger(page.GetAttr("align"))) {
@@ -130,7 +129,7 @@ QString Head(TXMLWebPage &page, bool exportMode, const TPageScan &scan)
     }
     if (scan.activeContent && run.settings.enableIEAcFix) {
         head += QLatin1String("<script src=\"") + scriptPrefix
-            + QLatin1String("ac_activex.js\" type=\"text/javascript\"></script>") + kLineBreak;
+                + QLatin1String("ac_activex.js\" type=\"text/javascript\"></script>") + kLineBreak;
     }
     if (scan.rollovers)
         head += kLineBreak + ComponentText(QStringLiteral("JavaScripts/rollimg.js")) + kLineBreak;
@@ -143,16 +142,16 @@ QString BodyTag(const TXMLWebPage &page, bool exportMode)
     const QString background = page.GetAttr("bgpreview");
     if (!background.isEmpty()) {
         body += QLatin1String(" background=\"")
-            + QuoteAttr(exportMode ? page.GetAttr("bgoutput") : ToFileUrl(background, true))
-            + QLatin1Char('"');
+                + QuoteAttr(exportMode ? page.GetAttr("bgoutput") : ToFileUrl(background, true))
+                + QLatin1Char('"');
         const QString fixed = page.GetAttr("bgfixed");
         if (!fixed.isEmpty())
             body += QLatin1String(" bgProperties=\"") + QuoteAttr(fixed) + QLatin1Char('"');
     }
     for (const auto &[name, attribute] :
-         {std::pair {" Text=\"", "textcolor"}, std::pair {" bgColor=\"", "backgroundcolor"},
-          std::pair {" Link=\"", "hyperlinkcolor"}, std::pair {" VLink=\"", "visitlinkcolor"},
-          std::pair {" ALink=\"", "activelinkcolor"}}) {
+         {std::pair{" Text=\"", "textcolor"}, std::pair{" bgColor=\"", "backgroundcolor"},
+          std::pair{" Link=\"", "hyperlinkcolor"}, std::pair{" VLink=\"", "visitlinkcolor"},
+          std::pair{" ALink=\"", "activelinkcolor"}}) {
         const QString value = page.GetAttr(attribute);
         if (!value.isEmpty())
             body += QLatin1String(name) + QuoteAttr(value) + QLatin1Char('"');
@@ -225,14 +224,14 @@ QString WriteDocument(TXMLWebPage &page, bool exportMode)
             break;
         case 8:
         case 12:
-            (Num(element, "notlimitsize") != 0 ? free : main)
-                += PublishedMarkup(element, exportMode) + kLineBreak;
+            (Num(element, "notlimitsize") != 0 ? free : main) += PublishedMarkup(element, exportMode)
+                                                                + kLineBreak;
             break;
         case 14:
             if (Num(element, "formtype") == 1) {
                 main += PublishedMarkup(element, exportMode) + kLineBreak
-                    + FormFieldsMarkup(page, Attr(element, "id"), exportMode)
-                    + QLatin1String("</form>") + kLineBreak;
+                        + FormFieldsMarkup(page, Attr(element, "id"), exportMode)
+                        + QLatin1String("</form>") + kLineBreak;
             } else if (!formIds.contains(Attr(element, "parentform"))) {
                 // A field whose form is gone stands alone rather than being lost.
                 main += PublishedMarkup(element, exportMode) + kLineBreak;
@@ -253,7 +252,7 @@ QString WriteDocument(TXMLWebPage &page, bool exportMode)
     text += free + kLineBreak;
     if (IsNonZeroInteger(page.GetAttr("align"))) {
         text += QLatin1String("<div id=\"container\">") + kLineBreak + main + kLineBreak
-            + QLatin1String("</div>");
+                + QLatin1String("</div>");
     } else {
         text += main;
     }
