@@ -17,6 +17,7 @@
 #include "gwPagePassword.h"
 #include "gwServices.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QSet>
 
@@ -126,6 +127,9 @@ private:
     QString FormBlock(const TXMLWebComponent &form);
     // Markup of ours that is not an element's (component scripts): read and written back.
     QString Cleaned(const QString &html);
+    // The same for the head's style sheets and scripts, which hold no ids or classes and are
+    // the same on every page of a run: kept for the next page.
+    QString CleanedHeadPart(const QString &html);
 
     TXMLWebPage &m_page;
     bool m_exportMode;
@@ -179,6 +183,19 @@ QString TStandardsWriter::Cleaned(const QString &html)
     auto fragment = ParseHtmlFragment(html);
     m_modernizer.Modernize(*fragment);
     return SerializeChildren(*fragment);
+}
+
+QString TStandardsWriter::CleanedHeadPart(const QString &html)
+{
+    static QHash<QString, QString> done;
+    const auto found = done.constFind(html);
+    if (found != done.constEnd())
+        return found.value();
+    if (done.size() >= 16)
+        done.clear();
+    const QString cleaned = Cleaned(html);
+    done.insert(html, cleaned);
+    return cleaned;
 }
 
 QString TStandardsWriter::ElementBlock(const TXMLWebComponent &element)
@@ -298,7 +315,7 @@ QString TStandardsWriter::Head(const TPageScan &scan, const QString &styleBlock)
     head += QLatin1String("<style>") + kLineBreak + styleBlock + QLatin1String("</style>")
         + kLineBreak;
     if (!run.siteStyleText.isEmpty())
-        head += Cleaned(run.siteStyleText) + kLineBreak;
+        head += CleanedHeadPart(run.siteStyleText) + kLineBreak;
     const QString headCode = m_page.GetAttr("headcode");
     if (!headCode.isEmpty())
         head += headCode + kLineBreak;
@@ -319,7 +336,8 @@ QString TStandardsWriter::Head(const TPageScan &scan, const QString &styleBlock)
             + kLineBreak;
     }
     if (scan.swaps)
-        head += Cleaned(ComponentText(QStringLiteral("JavaScripts/swapimg.js"))) + kLineBreak;
+        head += CleanedHeadPart(ComponentText(QStringLiteral("JavaScripts/swapimg.js")))
+            + kLineBreak;
     return head;
 }
 
