@@ -186,7 +186,7 @@ QString Media(const TXMLWebComponent &element, bool exportMode)
     const QString width = QString::number(Num(element, "width"));
     const QString height = QString::number(Num(element, "height"));
     QString block = QLatin1String("<div") + Pair("id", Attr(element, "id"))
-        + Pair("style", BoxStyle(element, false)) + QLatin1Char('>') + kLineBreak;
+        + Pair("style", BoxStyle(element, true)) + QLatin1Char('>') + kLineBreak;
     const TMediaKind kind = MediaKindOf(source);
     if (kind == TMediaKind::Other) {
         block += QLatin1String("<embed") + Pair("src", source) + Pair("width", width)
