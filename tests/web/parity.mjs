@@ -12,6 +12,7 @@
 //   --tolerance N      a pixel differs when a channel differs by more than N (default 16)
 //   --max-share P      a page fails when more than P percent of its pixels differ (default 0.5)
 //   --width W          viewport width in CSS pixels (default 1280)
+//   --jobs N           pages shot side by side in tabs of the one browser (default 2)
 //
 // Each page is shot whole at the viewport width in both folders once the load event, the
 // fonts and the pictures are in and with animations held. The masked boxes, measured on the
@@ -25,7 +26,7 @@ import path from 'node:path';
 import { PNG } from 'pngjs';
 import { launchBrowser, openPage, pagesUnder, readArgs, writeJson } from './lib.mjs';
 
-const usage = 'usage: parity.mjs [--masks FILE] [--out FOLDER] [--json FILE] [--tolerance N] [--max-share PERCENT] [--width W] CLASSIC-FOLDER STANDARDS-FOLDER';
+const usage = 'usage: parity.mjs [--masks FILE] [--out FOLDER] [--json FILE] [--tolerance N] [--max-share PERCENT] [--width W] [--jobs N] CLASSIC-FOLDER STANDARDS-FOLDER';
 
 const holdStill = '*, *::before, *::after { animation-play-state: paused !important; ' +
     'animation-delay: 0s !important; transition: none !important; caret-color: transparent !important; }';
@@ -164,7 +165,7 @@ async function main() {
     try {
         parsed = readArgs(process.argv.slice(2), {
             flags: ['help'],
-            values: ['masks', 'out', 'json', 'tolerance', 'max-share', 'width'],
+            values: ['masks', 'out', 'json', 'tolerance', 'max-share', 'width', 'jobs'],
         });
     } catch (error) {
         console.error(`parity: ${error.message}\n${usage}`);
@@ -189,8 +190,9 @@ async function main() {
     const tolerance = Number(options.tolerance ?? 16);
     const maxShare = Number(options['max-share'] ?? 0.5);
     const width = Number(options.width ?? 1280);
-    if (![tolerance, maxShare, width].every(Number.isFinite) || width < 1) {
-        console.error(`parity: --tolerance, --max-share and --width take numbers\n${usage}`);
+    const jobs = Number(options.jobs ?? 2);
+    if (![tolerance, maxShare, width, jobs].every(Number.isFinite) || width < 1 || jobs < 1) {
+        console.error(`parity: --tolerance, --max-share, --width and --jobs take numbers\n${usage}`);
         return 2;
     }
     let masks;
@@ -214,7 +216,6 @@ async function main() {
     }
 
     const started = Date.now();
-    const results = [];
     let launched;
     try {
         launched = await launchBrowser();
@@ -223,48 +224,58 @@ async function main() {
         return 2;
     }
     const { browser, context, blocked } = launched;
-    try {
-        for (const name of names) {
-            const result = { page: name };
-            results.push(result);
-            if (!classicPages.includes(name) || !standardsPages.has(name)) {
-                result.status = 'missing';
-                result.detail = `only in the ${classicPages.includes(name) ? 'classic' : 'standards'} folder`;
-                continue;
-            }
-            try {
-                const ids = masks[name] ?? [];
-                const classic = await shoot(context, path.join(classicDir, name), width, ids);
-                const standards = await shoot(context, path.join(standardsDir, name), width, null);
-                paintBoxes(classic.png, classic.boxes);
-                paintBoxes(standards.png, classic.boxes);
-                const compared = comparePngs(classic.png, standards.png, tolerance);
-                const share = (100 * compared.differing) / compared.total;
-                Object.assign(result, {
-                    status: share > maxShare ? 'differs' : 'same',
-                    classicSize: [classic.png.width, classic.png.height],
-                    standardsSize: [standards.png.width, standards.png.height],
-                    differingPixels: compared.differing,
-                    differingPercent: Math.round(share * 1000) / 1000,
-                    masked: classic.boxes.map((b) => b.id),
-                    masksNotFound: classic.absent,
-                });
-                if (result.status === 'differs') {
-                    const base = path.join(outDir, pictureName(name));
-                    result.pictures = {
-                        classic: `${base}.classic.png`,
-                        standards: `${base}.standards.png`,
-                        diff: `${base}.diff.png`,
-                    };
-                    fs.writeFileSync(result.pictures.classic, PNG.sync.write(classic.png));
-                    fs.writeFileSync(result.pictures.standards, PNG.sync.write(standards.png));
-                    fs.writeFileSync(result.pictures.diff, PNG.sync.write(compared.diff));
-                }
-            } catch (error) {
-                result.status = 'error';
-                result.detail = error.message.split('\n')[0];
-            }
+    const comparePage = async (name) => {
+        const result = { page: name };
+        if (!classicPages.includes(name) || !standardsPages.has(name)) {
+            result.status = 'missing';
+            result.detail = `only in the ${classicPages.includes(name) ? 'classic' : 'standards'} folder`;
+            return result;
         }
+        try {
+            const ids = masks[name] ?? [];
+            const classic = await shoot(context, path.join(classicDir, name), width, ids);
+            const standards = await shoot(context, path.join(standardsDir, name), width, null);
+            paintBoxes(classic.png, classic.boxes);
+            paintBoxes(standards.png, classic.boxes);
+            const compared = comparePngs(classic.png, standards.png, tolerance);
+            const share = (100 * compared.differing) / compared.total;
+            Object.assign(result, {
+                status: share > maxShare ? 'differs' : 'same',
+                classicSize: [classic.png.width, classic.png.height],
+                standardsSize: [standards.png.width, standards.png.height],
+                differingPixels: compared.differing,
+                differingPercent: Math.round(share * 1000) / 1000,
+                masked: classic.boxes.map((b) => b.id),
+                masksNotFound: classic.absent,
+            });
+            if (result.status === 'differs') {
+                const base = path.join(outDir, pictureName(name));
+                result.pictures = {
+                    classic: `${base}.classic.png`,
+                    standards: `${base}.standards.png`,
+                    diff: `${base}.diff.png`,
+                };
+                fs.writeFileSync(result.pictures.classic, PNG.sync.write(classic.png));
+                fs.writeFileSync(result.pictures.standards, PNG.sync.write(standards.png));
+                fs.writeFileSync(result.pictures.diff, PNG.sync.write(compared.diff));
+            }
+        } catch (error) {
+            result.status = 'error';
+            result.detail = error.message.split('\n')[0];
+        }
+        return result;
+    };
+    // A few tabs of the one browser work side by side; the results keep the page order.
+    const results = new Array(names.length);
+    let next = 0;
+    const worker = async () => {
+        while (next < names.length) {
+            const at = next++;
+            results[at] = await comparePage(names[at]);
+        }
+    };
+    try {
+        await Promise.all(Array.from({ length: Math.min(jobs, names.length) }, worker));
     } finally {
         await browser.close();
     }

@@ -189,16 +189,20 @@ def run_checker(command):
 WORK_MARK = ".web-checks-work"
 
 
-def prepare(work, cli):
-    """Empties the work folder: only one this script made, or an empty one."""
-    if not cli.is_file():
-        raise Failure(f"quillmark-cli not found at {cli}")
+def fresh_work(work):
+    """Empties the work folder: only one these scripts made, or an empty one."""
     if work.exists():
         if any(work.iterdir()) and not (work / WORK_MARK).is_file():
-            raise Failure(f"{work} is not empty and was not made by this script: not emptied")
+            raise Failure(f"{work} is not empty and was not made by the web checks: not emptied")
         shutil.rmtree(work)
     work.mkdir(parents=True)
-    (work / WORK_MARK).write_text("written by tests/web/web_checks.py; emptied on each run\n")
+    (work / WORK_MARK).write_text("written by the web checks (tests/web); emptied on each run\n")
+
+
+def prepare(work, cli):
+    if not cli.is_file():
+        raise Failure(f"quillmark-cli not found at {cli}")
+    fresh_work(work)
     (work / "home").mkdir()
 
 
