@@ -17,7 +17,7 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { collectPages, here, launchBrowser, openPage, readArgs, shownName, writeJson } from './lib.mjs';
+import { collectPages, here, launchBrowser, readArgs, shownName, Tab, writeJson } from './lib.mjs';
 
 const vnuJar = path.join(here, 'node_modules/vnu-jar/build/dist/vnu.jar');
 const axeScript = path.join(here, 'node_modules/axe-core/axe.min.js');
@@ -86,16 +86,18 @@ const isNuError = (m) => m.type === 'error' || m.type === 'non-document-error';
 const isNuWarning = (m) => m.type === 'info' && m.subType === 'warning';
 
 async function runAxe(pages, results) {
-    const source = fs.readFileSync(axeScript, 'utf8');
     const { browser, context, blocked } = await launchBrowser();
+    // axe-core comes with every document the tab loads, before the page's own scripts.
+    await context.addInitScript({ path: axeScript });
+    const tab = new Tab(context);
     try {
         for (const file of pages) {
             const result = results.get(file);
-            let page;
             try {
-                page = await openPage(context, file);
-                await page.addScriptTag({ content: source });
+                const page = await tab.load(file);
                 const violations = await page.evaluate(async (tags) => {
+                    if (!window.axe)
+                        throw new Error('axe-core did not load into the page');
                     const run = await window.axe.run(document, {
                         runOnly: { type: 'tag', values: tags },
                         resultTypes: ['violations'],
@@ -114,9 +116,7 @@ async function runAxe(pages, results) {
                 result.axe = { violations };
             } catch (error) {
                 result.axe = { error: error.message.split('\n')[0] };
-            } finally {
-                if (page)
-                    await page.close().catch(() => {});
+                await tab.discard();
             }
         }
     } finally {
@@ -274,9 +274,15 @@ async function main() {
         console.log(`  report: ${options.json}`);
     }
 
-    const failed = nuErrors > 0 || (options['fail-on-axe'] && (axeViolations > 0 || axeFailed > 0));
-    console.log(failed ? 'RESULT: FAIL' : 'RESULT: PASS');
-    return failed ? 1 : 0;
+    const reasons = [];
+    if (nuErrors > 0)
+        reasons.push(`${nuErrors} Nu error${nuErrors === 1 ? '' : 's'}`);
+    if (options['fail-on-axe'] && axeViolations > 0)
+        reasons.push(`${axeViolations} axe violation${axeViolations === 1 ? '' : 's'} (--fail-on-axe)`);
+    if (options['fail-on-axe'] && axeFailed > 0)
+        reasons.push(`${axeFailed} page${axeFailed === 1 ? '' : 's'} axe could not check (--fail-on-axe)`);
+    console.log(reasons.length ? `RESULT: FAIL (${reasons.join('; ')})` : 'RESULT: PASS');
+    return reasons.length ? 1 : 0;
 }
 
 process.exitCode = await main();

@@ -70,7 +70,8 @@ export function isLocalUrl(url) {
     return localHosts.has(parsed.hostname) || /^127\.\d+\.\d+\.\d+$/.test(parsed.hostname);
 }
 
-export async function launchBrowser() {
+// Chromium with one context whose window is `width` × 800 CSS pixels.
+export async function launchBrowser({ width = 1280 } = {}) {
     const args = [
         '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE 127.0.0.1',
         '--disable-background-networking',
@@ -86,7 +87,7 @@ export async function launchBrowser() {
         throw new Error(`Chromium not found at ${executablePath} (scripts/install-deps installs it)`);
     const browser = await chromium.launch({ executablePath, headless: true, args });
     const context = await browser.newContext({
-        viewport: { width: 1280, height: 800 },
+        viewport: { width, height: 800 },
         deviceScaleFactor: 1,
         serviceWorkers: 'block',
     });
@@ -103,32 +104,51 @@ export async function launchBrowser() {
     return { browser, context, blocked };
 }
 
-// Opens a page in a fresh tab and waits for the load event, the fonts and every picture.
-// Pictures waiting for a scroll load at once. Returns the tab, or throws when the page cannot
-// be opened.
-export async function openPage(context, file, { timeout = 20000 } = {}) {
-    const page = await context.newPage();
+// Loads a page into a tab and waits for the load event, the fonts and every picture.
+// Pictures waiting for a scroll load at once. Throws when the page cannot be loaded.
+export async function loadPage(page, file, { timeout = 20000 } = {}) {
     page.setDefaultTimeout(timeout);
-    try {
-        await page.goto(pathToFileURL(file).href, { waitUntil: 'load', timeout });
-        await page.evaluate(async () => {
-            for (const img of document.querySelectorAll('img[loading="lazy"]'))
-                img.loading = 'eager';
-            await document.fonts.ready;
-            await Promise.all(
-                [...document.images].map((img) =>
-                    img.complete
-                        ? null
-                        : new Promise((done) => {
-                              img.addEventListener('load', done, { once: true });
-                              img.addEventListener('error', done, { once: true });
-                          })));
-        });
-    } catch (error) {
-        await page.close().catch(() => {});
-        throw error;
+    await page.goto(pathToFileURL(file).href, { waitUntil: 'load', timeout });
+    await page.evaluate(async () => {
+        for (const img of document.querySelectorAll('img[loading="lazy"]'))
+            img.loading = 'eager';
+        await document.fonts.ready;
+        await Promise.all(
+            [...document.images].map((img) =>
+                img.complete
+                    ? null
+                    : new Promise((done) => {
+                          img.addEventListener('load', done, { once: true });
+                          img.addEventListener('error', done, { once: true });
+                      })));
+    });
+}
+
+// One tab reused page after page (a new tab costs more than a load); after a failure the tab
+// is replaced, so that one broken page cannot spoil the next.
+export class Tab {
+    constructor(context) {
+        this.context = context;
+        this.page = null;
     }
-    return page;
+
+    async load(file, options) {
+        if (!this.page)
+            this.page = await this.context.newPage();
+        try {
+            await loadPage(this.page, file, options);
+        } catch (error) {
+            await this.discard();
+            throw error;
+        }
+        return this.page;
+    }
+
+    async discard() {
+        if (this.page)
+            await this.page.close().catch(() => {});
+        this.page = null;
+    }
 }
 
 export function writeJson(file, value) {

@@ -12,7 +12,6 @@
 //   --tolerance N      a pixel differs when a channel differs by more than N (default 16)
 //   --max-share P      a page fails when more than P percent of its pixels differ (default 0.5)
 //   --width W          viewport width in CSS pixels (default 1280)
-//   --jobs N           pages shot side by side in tabs of the one browser (default 2)
 //
 // Each page is shot whole at the viewport width in both folders once the load event, the
 // fonts and the pictures are in and with animations held. The masked boxes, measured on the
@@ -24,52 +23,47 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { PNG } from 'pngjs';
-import { launchBrowser, openPage, pagesUnder, readArgs, writeJson } from './lib.mjs';
+import { launchBrowser, pagesUnder, readArgs, Tab, writeJson } from './lib.mjs';
 
-const usage = 'usage: parity.mjs [--masks FILE] [--out FOLDER] [--json FILE] [--tolerance N] [--max-share PERCENT] [--width W] [--jobs N] CLASSIC-FOLDER STANDARDS-FOLDER';
+const usage = 'usage: parity.mjs [--masks FILE] [--out FOLDER] [--json FILE] [--tolerance N] [--max-share PERCENT] [--width W] CLASSIC-FOLDER STANDARDS-FOLDER';
 
 const holdStill = '*, *::before, *::after { animation-play-state: paused !important; ' +
     'animation-delay: 0s !important; transition: none !important; caret-color: transparent !important; }';
 const maskColour = [255, 0, 255, 255];
 
-// Shoots one page whole. Masked boxes are measured here when `ids` is given.
-async function shoot(context, file, width, ids) {
-    const page = await openPage(context, file);
-    try {
-        await page.setViewportSize({ width, height: 800 });
-        await page.addStyleTag({ content: holdStill });
-        // Marquees move by script, not by animation.
-        await page.evaluate(() => {
-            for (const marquee of document.querySelectorAll('marquee'))
-                marquee.stop?.();
-            for (const media of document.querySelectorAll('video, audio'))
-                media.pause?.();
-        });
-        let boxes = null;
-        let absent = [];
-        if (ids) {
-            const measured = await page.evaluate((wanted) => {
-                const found = [];
-                const missing = [];
-                for (const id of wanted) {
-                    const element = document.getElementById(id);
-                    if (!element) {
-                        missing.push(id);
-                        continue;
-                    }
-                    const r = element.getBoundingClientRect();
-                    found.push({ id, x: r.left + window.scrollX, y: r.top + window.scrollY, width: r.width, height: r.height });
+// Shoots one page whole in `tab`. Masked boxes are measured here when `ids` is given.
+async function shoot(tab, file, ids) {
+    const page = await tab.load(file);
+    await page.addStyleTag({ content: holdStill });
+    // Marquees move by script, not by animation.
+    await page.evaluate(() => {
+        for (const marquee of document.querySelectorAll('marquee'))
+            marquee.stop?.();
+        for (const media of document.querySelectorAll('video, audio'))
+            media.pause?.();
+    });
+    let boxes = null;
+    let absent = [];
+    if (ids) {
+        const measured = await page.evaluate((wanted) => {
+            const found = [];
+            const missing = [];
+            for (const id of wanted) {
+                const element = document.getElementById(id);
+                if (!element) {
+                    missing.push(id);
+                    continue;
                 }
-                return { found, missing };
-            }, ids);
-            boxes = measured.found;
-            absent = measured.missing;
-        }
-        const shot = await page.screenshot({ fullPage: true, animations: 'disabled', caret: 'hide', type: 'png' });
-        return { png: PNG.sync.read(shot), boxes, absent };
-    } finally {
-        await page.close().catch(() => {});
+                const r = element.getBoundingClientRect();
+                found.push({ id, x: r.left + window.scrollX, y: r.top + window.scrollY, width: r.width, height: r.height });
+            }
+            return { found, missing };
+        }, ids);
+        boxes = measured.found;
+        absent = measured.missing;
     }
+    const shot = await page.screenshot({ fullPage: true, animations: 'disabled', caret: 'hide', type: 'png' });
+    return { png: PNG.sync.read(shot), boxes, absent };
 }
 
 function paintBoxes(png, boxes) {
@@ -165,7 +159,7 @@ async function main() {
     try {
         parsed = readArgs(process.argv.slice(2), {
             flags: ['help'],
-            values: ['masks', 'out', 'json', 'tolerance', 'max-share', 'width', 'jobs'],
+            values: ['masks', 'out', 'json', 'tolerance', 'max-share', 'width'],
         });
     } catch (error) {
         console.error(`parity: ${error.message}\n${usage}`);
@@ -190,9 +184,8 @@ async function main() {
     const tolerance = Number(options.tolerance ?? 16);
     const maxShare = Number(options['max-share'] ?? 0.5);
     const width = Number(options.width ?? 1280);
-    const jobs = Number(options.jobs ?? 2);
-    if (![tolerance, maxShare, width, jobs].every(Number.isFinite) || width < 1 || jobs < 1) {
-        console.error(`parity: --tolerance, --max-share, --width and --jobs take numbers\n${usage}`);
+    if (![tolerance, maxShare, width].every(Number.isFinite) || width < 1) {
+        console.error(`parity: --tolerance, --max-share and --width take numbers\n${usage}`);
         return 2;
     }
     let masks;
@@ -218,13 +211,13 @@ async function main() {
     const started = Date.now();
     let launched;
     try {
-        launched = await launchBrowser();
+        launched = await launchBrowser({ width });
     } catch (error) {
         console.error(`parity: cannot start Chromium: ${error.message}`);
         return 2;
     }
     const { browser, context, blocked } = launched;
-    const comparePage = async (name) => {
+    const comparePage = async (tab, name) => {
         const result = { page: name };
         if (!classicPages.includes(name) || !standardsPages.has(name)) {
             result.status = 'missing';
@@ -233,8 +226,8 @@ async function main() {
         }
         try {
             const ids = masks[name] ?? [];
-            const classic = await shoot(context, path.join(classicDir, name), width, ids);
-            const standards = await shoot(context, path.join(standardsDir, name), width, null);
+            const classic = await shoot(tab, path.join(classicDir, name), ids);
+            const standards = await shoot(tab, path.join(standardsDir, name), null);
             paintBoxes(classic.png, classic.boxes);
             paintBoxes(standards.png, classic.boxes);
             const compared = comparePngs(classic.png, standards.png, tolerance);
@@ -262,20 +255,17 @@ async function main() {
         } catch (error) {
             result.status = 'error';
             result.detail = error.message.split('\n')[0];
+            await tab.discard();
         }
         return result;
     };
-    // A few tabs of the one browser work side by side; the results keep the page order.
-    const results = new Array(names.length);
-    let next = 0;
-    const worker = async () => {
-        while (next < names.length) {
-            const at = next++;
-            results[at] = await comparePage(names[at]);
-        }
-    };
+    // One tab, one page after the other: whole-page shots taken side by side in two tabs of
+    // one browser come out with parts of the page repeated.
+    const results = [];
+    const tab = new Tab(context);
     try {
-        await Promise.all(Array.from({ length: Math.min(jobs, names.length) }, worker));
+        for (const name of names)
+            results.push(await comparePage(tab, name));
     } finally {
         await browser.close();
     }

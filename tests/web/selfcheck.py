@@ -58,25 +58,28 @@ def check_pages(work):
           "requests to other hosts stopped: 1 (http://quill.invalid/pic.png)" in run.stdout,
           run.stdout)
 
-    run = node("check-pages.mjs", "--fail-on-axe", axe_only)
-    check("--fail-on-axe fails a page with axe violations", run.returncode == 1,
-          f"exit {run.returncode}")
-
-    report = work / "invalid.json"
-    run = node("check-pages.mjs", "--json", report, "--warnings", invalid)
-    check("an invalid page fails", run.returncode == 1, f"exit {run.returncode}")
+    report = work / "check-pages.json"
+    run = node("check-pages.mjs", "--fail-on-axe", "--warnings", "--json", report, invalid,
+               axe_only)
+    check("an invalid page fails, and with --fail-on-axe axe violations fail too",
+          run.returncode == 1 and "RESULT: FAIL (4 Nu errors; 3 axe violations (--fail-on-axe))"
+          in run.stdout, run.stdout)
+    check("warnings, when asked for, are counted apart and do not fail",
+          "Nu warnings: " in run.stdout and "(not counted as failures)" in run.stdout, run.stdout)
     check("Nu's errors are shown with their line numbers",
           "line 8:1: The “center” element is obsolete" in run.stdout
           and "line 9:1: An “img” element must have an “alt” attribute" in run.stdout, run.stdout)
     data = json.loads(report.read_text(encoding="utf-8")) if report.is_file() else {}
-    pages = data.get("pages", [])
-    errors = pages[0]["nu"]["errors"] if pages else []
+    pages = {Path(p["file"]).parent.name: p for p in data.get("pages", [])}
+    errors = pages["invalid"]["nu"]["errors"] if "invalid" in pages else []
     check("the JSON report lists each error with its line",
-          data.get("summary", {}).get("nuErrors") == len(errors) >= 3
+          data.get("summary", {}).get("nuErrors") == len(errors) == 4
           and all(isinstance(e.get("line"), int) for e in errors), json.dumps(data)[:2000])
-    check("the JSON report holds the axe violations",
-          any(v["id"] == "image-alt" for v in (pages[0].get("axe", {}).get("violations", [])
-                                               if pages else [])), json.dumps(data)[:2000])
+    check("the JSON report holds the axe violations of each page",
+          [v["id"] for v in pages.get("axe-only", {}).get("axe", {}).get("violations", [])]
+          == ["color-contrast"] and "image-alt" in
+          [v["id"] for v in pages.get("invalid", {}).get("axe", {}).get("violations", [])],
+          json.dumps(data)[:2000])
 
     run = node("check-pages.mjs", FIXTURES / "no-such-folder")
     check("a name that is not there is a usage error", run.returncode == 2
