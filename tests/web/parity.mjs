@@ -30,6 +30,8 @@ const usage = 'usage: parity.mjs [--masks FILE] [--out FOLDER] [--json FILE] [--
 const holdStill = '*, *::before, *::after { animation-play-state: paused !important; ' +
     'animation-delay: 0s !important; transition: none !important; caret-color: transparent !important; }';
 const maskColour = [255, 0, 255, 255];
+// Pictures for people to look at: written fast rather than small.
+const quickPng = { deflateLevel: 1, filterType: 1 };
 
 // Shoots one page whole in `tab`. Masked boxes are measured here when `ids` is given.
 async function shoot(tab, file, ids) {
@@ -248,9 +250,9 @@ async function main() {
                     standards: `${base}.standards.png`,
                     diff: `${base}.diff.png`,
                 };
-                fs.writeFileSync(result.pictures.classic, PNG.sync.write(classic.png));
-                fs.writeFileSync(result.pictures.standards, PNG.sync.write(standards.png));
-                fs.writeFileSync(result.pictures.diff, PNG.sync.write(compared.diff));
+                fs.writeFileSync(result.pictures.classic, PNG.sync.write(classic.png, quickPng));
+                fs.writeFileSync(result.pictures.standards, PNG.sync.write(standards.png, quickPng));
+                fs.writeFileSync(result.pictures.diff, PNG.sync.write(compared.diff, quickPng));
             }
         } catch (error) {
             result.status = 'error';

@@ -105,13 +105,15 @@ def classic_copy(name, wss, work):
 def program_env(work):
     env = dict(os.environ)
     env["QUILLMARK_HOME"] = str(work / "home")
+    # The program's work folders go under the cache folder: keep them here too.
+    env["XDG_CACHE_HOME"] = str(work / "cache")
     env.pop("QUILLMARK_CACHE", None)
     env.pop("QUILLMARK_RENDER_CACHE_MB", None)
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
     return env
 
 
-def export(cli, wss, out, env, problems):
+def export(cli, wss, out, env, problems, kind):
     """Writes one site into `out` (emptied first). A site that wrote no page is a problem;
     files the program reports missing are only shown."""
     if out.exists():
@@ -131,7 +133,8 @@ def export(cli, wss, out, env, problems):
         say(f"  export of {wss.name} exited {run.returncode}: " + "; ".join(said[:6]))
     if not pages:
         problems.append(f"{wss}: export wrote no page (exit {run.returncode})")
-    say(f"  {out.name}: {len(pages)} page{'s' if len(pages) != 1 else ''} in {seconds:.1f} s")
+    say(f"  {out.name} ({kind}): {len(pages)} page{'s' if len(pages) != 1 else ''} "
+        f"in {seconds:.1f} s")
     return pages
 
 
@@ -214,7 +217,7 @@ def run_valid(args):
     sites = shipped_sites(source) + [kinds_fixture(source, work)]
     say(f"Writing {len(sites)} sites in the standards output")
     for name, wss in sites:
-        export(cli, wss, work / "standards" / name, env, problems)
+        export(cli, wss, work / "standards" / name, env, problems, "standards")
     for problem in problems:
         say(f"FAIL {problem}")
     say()
@@ -234,8 +237,8 @@ def run_parity(args):
     for name, wss in sites:
         classic_wss = classic_copy(name, wss, work)
         classic_out = work / "classic" / name
-        export(cli, classic_wss, classic_out, env, problems)
-        export(cli, wss, work / "standards" / name, env, problems)
+        export(cli, classic_wss, classic_out, env, problems, "Classic HTML")
+        export(cli, wss, work / "standards" / name, env, problems, "standards")
         site_masks, unplaced = masks_for(classic_wss, classic_out, name)
         masks.update(site_masks)
         for page in unplaced:
