@@ -56,7 +56,8 @@ export function browserPath() {
 }
 
 // Only this machine is reached: file, data and blob addresses and the loopback range. Any
-// other host name fails to resolve and any other request is stopped before it leaves.
+// other request is stopped before it leaves; should one slip past (a web socket, say), its host
+// name does not resolve and its connection goes to a closed port of this machine.
 const localHosts = new Set(['127.0.0.1', 'localhost', '[::1]']);
 export function isLocalUrl(url) {
     let parsed;
@@ -74,6 +75,7 @@ export function isLocalUrl(url) {
 export async function launchBrowser({ width = 1280 } = {}) {
     const args = [
         '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE 127.0.0.1',
+        '--proxy-server=http://127.0.0.1:9',
         '--disable-background-networking',
         '--disable-component-update',
         '--no-first-run',

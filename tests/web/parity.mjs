@@ -5,7 +5,8 @@
 //   node tests/web/parity.mjs [options] CLASSIC-FOLDER STANDARDS-FOLDER
 //
 //   --masks FILE       JSON object: page file name (relative to the folder) -> element ids
-//                      whose boxes are left out of the comparison (scripts, media, marquees…)
+//                      whose boxes are left out of the comparison (scripts, media, marquees…);
+//                      an id no element has is looked up as an element name (frames)
 //   --out FOLDER       where the report and the pictures of failed pages go
 //                      (default: ./parity-report)
 //   --json FILE        the JSON report (default: OUT/parity.json)
@@ -51,7 +52,8 @@ async function shoot(tab, file, ids) {
             const found = [];
             const missing = [];
             for (const id of wanted) {
-                const element = document.getElementById(id);
+                // Frames carry the element's id as their name.
+                const element = document.getElementById(id) ?? document.getElementsByName(id)[0];
                 if (!element) {
                     missing.push(id);
                     continue;
