@@ -98,11 +98,12 @@ def parity(work):
           "masked ids not on the classic page: not-on-the-page" in run.stdout, run.stdout)
     report = json.loads((out / "parity.json").read_text(encoding="utf-8"))
     check("the report names the masked boxes",
-          report["pages"][0]["masked"] == ["media", "clock"], json.dumps(report["pages"][0]))
+          report["pages"][0]["masked"] == ["media", "clock", "feed"], json.dumps(report["pages"][0]))
 
     out = work / "masked"
     run = node("parity.mjs", "--masks", masks, "--out", out, site, FIXTURES / "site-masked-change")
-    check("a change inside a masked box passes", run.returncode == 0, f"exit {run.returncode}")
+    check("changes inside masked boxes (found by id and by frame name) pass",
+          run.returncode == 0, f"exit {run.returncode}")
 
     out = work / "unmasked"
     run = node("parity.mjs", "--out", out, site, FIXTURES / "site-masked-change")
