@@ -17,13 +17,16 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { collectPages, here, launchBrowser, readArgs, shownName, Tab, writeJson } from './lib.mjs';
+import {
+    collectPages, here, launchBrowser, plural, readArgs, shownName, someOf, Tab, writeJson,
+} from './lib.mjs';
 
 const vnuJar = path.join(here, 'node_modules/vnu-jar/build/dist/vnu.jar');
 const axeScript = path.join(here, 'node_modules/axe-core/axe.min.js');
 const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
 
-const usage = 'usage: check-pages.mjs [--json FILE] [--warnings] [--fail-on-axe] [--no-axe] PAGE-OR-FOLDER...';
+const usage = 'usage: check-pages.mjs [--json FILE] [--warnings] [--fail-on-axe] [--no-axe] '
+    + 'PAGE-OR-FOLDER...';
 
 class ToolError extends Error {}
 
@@ -40,7 +43,9 @@ function runNu(pages, withWarnings) {
         const err = [];
         child.stdout.on('data', (chunk) => out.push(chunk));
         child.stderr.on('data', (chunk) => err.push(chunk));
-        child.on('error', (error) => reject(new ToolError(`cannot start ${java}: ${error.message}`)));
+        child.on('error', (error) => {
+            reject(new ToolError(`cannot start ${java}: ${error.message}`));
+        });
         child.on('close', (code) => {
             const text = Buffer.concat(out).toString('utf8');
             let report;
@@ -108,7 +113,8 @@ async function runAxe(pages, results) {
                         help: v.help,
                         tags: v.tags.filter((t) => /^wcag/.test(t)),
                         nodes: v.nodes.map((n) => ({
-                            target: n.target.map((t) => (Array.isArray(t) ? t.join(' >>> ') : t)).join(' >>> '),
+                            // Targets inside frames come as lists of selectors.
+                            target: n.target.flat().join(' >>> '),
                             html: n.html.length > 200 ? n.html.slice(0, 200) + '…' : n.html,
                         })),
                     }));
@@ -131,30 +137,37 @@ function printPage(result, withWarnings) {
     const nuWarnings = result.nu.warnings;
     const axe = result.axe;
     const axeCount = axe && axe.violations ? axe.violations.length : 0;
-    const clean = nuErrors.length === 0 && (!withWarnings || nuWarnings.length === 0) && axeCount === 0 && !(axe && axe.error);
+    const clean = nuErrors.length === 0 && (!withWarnings || nuWarnings.length === 0)
+        && axeCount === 0 && !(axe && axe.error);
     lines.push(`${clean ? 'ok  ' : 'FAIL'} ${result.shown}`);
     if (clean) {
         console.log(lines.join('\n'));
         return;
     }
-    const where = (m) => (m.line !== undefined ? `line ${m.line}${m.column !== undefined ? `:${m.column}` : ''}` : 'page');
+    const where = (m) => {
+        if (m.line === undefined)
+            return 'page';
+        return m.column !== undefined ? `line ${m.line}:${m.column}` : `line ${m.line}`;
+    };
+    const extract = (m) => (m.extract ? `  [${m.extract.replace(/\s+/g, ' ').trim()}]` : '');
     if (nuErrors.length) {
-        lines.push(`  Nu: ${nuErrors.length} error${nuErrors.length === 1 ? '' : 's'}`);
+        lines.push(`  Nu: ${plural(nuErrors.length, 'error')}`);
         for (const m of nuErrors)
-            lines.push(`    ${where(m)}: ${m.message}${m.extract ? `  [${m.extract.replace(/\s+/g, ' ').trim()}]` : ''}`);
+            lines.push(`    ${where(m)}: ${m.message}${extract(m)}`);
     }
     if (withWarnings && nuWarnings.length) {
-        lines.push(`  Nu: ${nuWarnings.length} warning${nuWarnings.length === 1 ? '' : 's'}`);
+        lines.push(`  Nu: ${plural(nuWarnings.length, 'warning')}`);
         for (const m of nuWarnings)
             lines.push(`    ${where(m)}: ${m.message}`);
     }
     if (axe && axe.error)
         lines.push(`  axe: could not check the page: ${axe.error}`);
     if (axeCount) {
-        lines.push(`  axe: ${axeCount} violation${axeCount === 1 ? '' : 's'}`);
+        lines.push(`  axe: ${plural(axeCount, 'violation')}`);
         for (const v of axe.violations) {
             const shown = v.nodes.slice(0, 8).map((n) => n.target);
-            const more = v.nodes.length > shown.length ? ` … and ${v.nodes.length - shown.length} more` : '';
+            const rest = v.nodes.length - shown.length;
+            const more = rest > 0 ? ` … and ${rest} more` : '';
             lines.push(`    ${v.id} (${v.impact}): ${v.help}`);
             lines.push(`      at ${shown.join(', ')}${more}`);
         }
@@ -165,7 +178,10 @@ function printPage(result, withWarnings) {
 async function main() {
     let parsed;
     try {
-        parsed = readArgs(process.argv.slice(2), { flags: ['warnings', 'fail-on-axe', 'no-axe', 'help'], values: ['json'] });
+        parsed = readArgs(process.argv.slice(2), {
+            flags: ['warnings', 'fail-on-axe', 'no-axe', 'help'],
+            values: ['json'],
+        });
     } catch (error) {
         console.error(`check-pages: ${error.message}\n${usage}`);
         return 2;
@@ -198,7 +214,9 @@ async function main() {
     }
 
     const started = Date.now();
-    const results = new Map(pages.map((file) => [file, { file, shown: shownName(file), nu: { errors: [], warnings: [] } }]));
+    const results = new Map(pages.map((file) => [
+        file, { file, shown: shownName(file), nu: { errors: [], warnings: [] } },
+    ]));
     // Nu and Chromium work side by side.
     const nuRun = runNu(pages, Boolean(options.warnings));
     const axeRun = options['no-axe'] ? Promise.resolve([]) : runAxe(pages, results);
@@ -238,7 +256,7 @@ async function main() {
     const axeViolations = count((r) => (r.axe && r.axe.violations ? r.axe.violations.length : 0));
     const axeFailed = all.filter((r) => r.axe && r.axe.error).length;
     const pagesWithNu = all.filter((r) => r.nu.errors.length).length;
-    const pagesWithAxe = all.filter((r) => r.axe && r.axe.violations && r.axe.violations.length).length;
+    const pagesWithAxe = all.filter((r) => r.axe?.violations?.length).length;
     const summary = {
         pages: all.length,
         nuErrors,
@@ -252,18 +270,20 @@ async function main() {
     };
 
     console.log('');
-    console.log(`Checked ${all.length} page${all.length === 1 ? '' : 's'} in ${summary.seconds} s (Nu ${nuReport.version || '?'})`);
-    console.log(`  Nu errors: ${nuErrors} on ${pagesWithNu} page${pagesWithNu === 1 ? '' : 's'}`);
+    console.log(`Checked ${plural(all.length, 'page')} in ${summary.seconds} s `
+        + `(Nu ${nuReport.version || '?'})`);
+    console.log(`  Nu errors: ${nuErrors} on ${plural(pagesWithNu, 'page')}`);
     if (options.warnings)
         console.log(`  Nu warnings: ${nuWarnings} (not counted as failures)`);
     if (!options['no-axe']) {
-        console.log(`  axe violations (WCAG 2.1 A/AA): ${axeViolations} on ${pagesWithAxe} page${pagesWithAxe === 1 ? '' : 's'}` +
-            (options['fail-on-axe'] ? '' : ' (reported only; --fail-on-axe makes them fail)'));
+        console.log(`  axe violations (WCAG 2.1 A/AA): ${axeViolations} on `
+            + plural(pagesWithAxe, 'page')
+            + (options['fail-on-axe'] ? '' : ' (reported only; --fail-on-axe makes them fail)'));
         if (axeFailed)
             console.log(`  pages axe could not check: ${axeFailed}`);
     }
     if (blocked.length)
-        console.log(`  requests to other hosts stopped: ${blocked.length} (${[...new Set(blocked)].slice(0, 5).join(', ')})`);
+        console.log(`  requests to other hosts stopped: ${blocked.length} (${someOf(blocked)})`);
 
     if (options.json) {
         writeJson(options.json, {
@@ -276,11 +296,11 @@ async function main() {
 
     const reasons = [];
     if (nuErrors > 0)
-        reasons.push(`${nuErrors} Nu error${nuErrors === 1 ? '' : 's'}`);
+        reasons.push(plural(nuErrors, 'Nu error'));
     if (options['fail-on-axe'] && axeViolations > 0)
-        reasons.push(`${axeViolations} axe violation${axeViolations === 1 ? '' : 's'} (--fail-on-axe)`);
+        reasons.push(`${plural(axeViolations, 'axe violation')} (--fail-on-axe)`);
     if (options['fail-on-axe'] && axeFailed > 0)
-        reasons.push(`${axeFailed} page${axeFailed === 1 ? '' : 's'} axe could not check (--fail-on-axe)`);
+        reasons.push(`${plural(axeFailed, 'page')} axe could not check (--fail-on-axe)`);
     console.log(reasons.length ? `RESULT: FAIL (${reasons.join('; ')})` : 'RESULT: PASS');
     return reasons.length ? 1 : 0;
 }

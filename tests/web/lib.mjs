@@ -10,6 +10,12 @@ export const here = path.dirname(fileURLToPath(import.meta.url));
 
 export const isPage = (name) => /\.html?$/i.test(name);
 
+// "1 page", "2 pages".
+export const plural = (count, word) => `${count} ${word}${count === 1 ? '' : 's'}`;
+
+// The addresses of stopped requests, for a summary line.
+export const someOf = (urls) => [...new Set(urls)].slice(0, 5).join(', ');
+
 // The pages under a folder, at any depth, sorted; each as an absolute path.
 export function pagesUnder(folder) {
     const found = [];
@@ -86,7 +92,7 @@ export async function launchBrowser({ width = 1280 } = {}) {
         args.push('--no-sandbox');
     const executablePath = browserPath();
     if (!fs.existsSync(executablePath))
-        throw new Error(`Chromium not found at ${executablePath} (scripts/install-deps installs it)`);
+        throw new Error(`Chromium not found at ${executablePath} (scripts/install-deps)`);
     const browser = await chromium.launch({ executablePath, headless: true, args });
     const context = await browser.newContext({
         viewport: { width, height: 800 },

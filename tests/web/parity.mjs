@@ -24,12 +24,16 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { PNG } from 'pngjs';
-import { launchBrowser, pagesUnder, readArgs, Tab, writeJson } from './lib.mjs';
+import {
+    launchBrowser, pagesUnder, plural, readArgs, someOf, Tab, writeJson,
+} from './lib.mjs';
 
-const usage = 'usage: parity.mjs [--masks FILE] [--out FOLDER] [--json FILE] [--tolerance N] [--max-share PERCENT] [--width W] CLASSIC-FOLDER STANDARDS-FOLDER';
+const usage = 'usage: parity.mjs [--masks FILE] [--out FOLDER] [--json FILE] [--tolerance N] '
+    + '[--max-share PERCENT] [--width W] CLASSIC-FOLDER STANDARDS-FOLDER';
 
-const holdStill = '*, *::before, *::after { animation-play-state: paused !important; ' +
-    'animation-delay: 0s !important; transition: none !important; caret-color: transparent !important; }';
+const holdStill = '*, *::before, *::after { animation-play-state: paused !important; '
+    + 'animation-delay: 0s !important; transition: none !important; '
+    + 'caret-color: transparent !important; }';
 const maskColour = [255, 0, 255, 255];
 // Pictures for people to look at: written fast rather than small.
 const quickPng = { deflateLevel: 1, filterType: 1 };
@@ -59,14 +63,22 @@ async function shoot(tab, file, ids) {
                     continue;
                 }
                 const r = element.getBoundingClientRect();
-                found.push({ id, x: r.left + window.scrollX, y: r.top + window.scrollY, width: r.width, height: r.height });
+                found.push({
+                    id,
+                    x: r.left + window.scrollX,
+                    y: r.top + window.scrollY,
+                    width: r.width,
+                    height: r.height,
+                });
             }
             return { found, missing };
         }, ids);
         boxes = measured.found;
         absent = measured.missing;
     }
-    const shot = await page.screenshot({ fullPage: true, animations: 'disabled', caret: 'hide', type: 'png' });
+    const shot = await page.screenshot({
+        fullPage: true, animations: 'disabled', caret: 'hide', type: 'png',
+    });
     return { png: PNG.sync.read(shot), boxes, absent };
 }
 
@@ -119,7 +131,8 @@ function comparePngs(a, b, tolerance) {
                         break;
                     }
                 }
-                shade = Math.round(255 - (255 - (a.data[pa] * 0.3 + a.data[pa + 1] * 0.59 + a.data[pa + 2] * 0.11)) * 0.25);
+                const grey = a.data[pa] * 0.3 + a.data[pa + 1] * 0.59 + a.data[pa + 2] * 0.11;
+                shade = Math.round(255 - (255 - grey) * 0.25);
                 masked = isMask(a.data, pa) && isMask(b.data, pb);
             }
             if (masked) {
@@ -203,7 +216,8 @@ async function main() {
     fs.mkdirSync(outDir, { recursive: true });
     const jsonFile = options.json ? path.resolve(options.json) : path.join(outDir, 'parity.json');
 
-    const relative = (dir) => pagesUnder(dir).map((file) => path.relative(dir, file).split(path.sep).join('/'));
+    const relative = (dir) => pagesUnder(dir).map(
+        (file) => path.relative(dir, file).split(path.sep).join('/'));
     const classicPages = relative(classicDir);
     const standardsPages = new Set(relative(standardsDir));
     const names = [...new Set([...classicPages, ...standardsPages])].sort();
@@ -225,7 +239,8 @@ async function main() {
         const result = { page: name };
         if (!classicPages.includes(name) || !standardsPages.has(name)) {
             result.status = 'missing';
-            result.detail = `only in the ${classicPages.includes(name) ? 'classic' : 'standards'} folder`;
+            const side = classicPages.includes(name) ? 'classic' : 'standards';
+            result.detail = `only in the ${side} folder`;
             return result;
         }
         try {
@@ -252,9 +267,10 @@ async function main() {
                     standards: `${base}.standards.png`,
                     diff: `${base}.diff.png`,
                 };
-                fs.writeFileSync(result.pictures.classic, PNG.sync.write(classic.png, quickPng));
-                fs.writeFileSync(result.pictures.standards, PNG.sync.write(standards.png, quickPng));
-                fs.writeFileSync(result.pictures.diff, PNG.sync.write(compared.diff, quickPng));
+                const save = (file, png) => fs.writeFileSync(file, PNG.sync.write(png, quickPng));
+                save(result.pictures.classic, classic.png);
+                save(result.pictures.standards, standards.png);
+                save(result.pictures.diff, compared.diff);
             }
         } catch (error) {
             result.status = 'error';
@@ -285,7 +301,8 @@ async function main() {
         }
         const [cw, ch] = r.classicSize;
         const [sw, sh] = r.standardsSize;
-        console.log(`FAIL ${r.page}  ${r.differingPercent}% of pixels differ (${r.differingPixels} px; more than ${maxShare}% fails)`);
+        console.log(`FAIL ${r.page}  ${r.differingPercent}% of pixels differ `
+            + `(${r.differingPixels} px; more than ${maxShare}% fails)`);
         if (cw !== sw || ch !== sh)
             console.log(`       sizes differ: classic ${cw}x${ch}, standards ${sw}x${sh}`);
         console.log(`       classic:   ${r.pictures.classic}`);
@@ -294,7 +311,8 @@ async function main() {
     }
     for (const r of results) {
         if (r.masksNotFound && r.masksNotFound.length)
-            console.log(`note ${r.page}: masked ids not on the classic page: ${r.masksNotFound.join(', ')}`);
+            console.log(`note ${r.page}: masked ids not on the classic page: `
+                + r.masksNotFound.join(', '));
     }
     const failed = results.filter((r) => r.status !== 'same');
     const seconds = Math.round((Date.now() - started) / 100) / 10;
@@ -309,9 +327,10 @@ async function main() {
         pages: results,
     });
     console.log('');
-    console.log(`Compared ${results.length} page${results.length === 1 ? '' : 's'} in ${seconds} s: ${results.length - failed.length} same, ${failed.length} failed`);
+    console.log(`Compared ${plural(results.length, 'page')} in ${seconds} s: `
+        + `${results.length - failed.length} same, ${failed.length} failed`);
     if (blocked.length)
-        console.log(`  requests to other hosts stopped: ${blocked.length} (${[...new Set(blocked)].slice(0, 5).join(', ')})`);
+        console.log(`  requests to other hosts stopped: ${blocked.length} (${someOf(blocked)})`);
     console.log(`  report: ${jsonFile}`);
     console.log(failed.length ? 'RESULT: FAIL' : 'RESULT: PASS');
     return failed.length ? 1 : 0;

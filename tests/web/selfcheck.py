@@ -68,7 +68,8 @@ def check_pages(work):
           "Nu warnings: " in run.stdout and "(not counted as failures)" in run.stdout, run.stdout)
     check("Nu's errors are shown with their line numbers",
           "line 8:1: The “center” element is obsolete" in run.stdout
-          and "line 9:1: An “img” element must have an “alt” attribute" in run.stdout, run.stdout)
+          and "line 9:1: An “img” element must have an “alt” attribute" in run.stdout,
+          run.stdout)
     data = json.loads(report.read_text(encoding="utf-8")) if report.is_file() else {}
     pages = {Path(p["file"]).parent.name: p for p in data.get("pages", [])}
     errors = pages["invalid"]["nu"]["errors"] if "invalid" in pages else []
@@ -98,7 +99,8 @@ def parity(work):
           "masked ids not on the classic page: not-on-the-page" in run.stdout, run.stdout)
     report = json.loads((out / "parity.json").read_text(encoding="utf-8"))
     check("the report names the masked boxes",
-          report["pages"][0]["masked"] == ["media", "clock", "feed"], json.dumps(report["pages"][0]))
+          report["pages"][0]["masked"] == ["media", "clock", "feed"],
+          json.dumps(report["pages"][0]))
 
     out = work / "masked"
     run = node("parity.mjs", "--masks", masks, "--out", out, site, FIXTURES / "site-masked-change")

@@ -245,7 +245,8 @@ def run_parity(args):
             say(f"  note: {name}: page {page} has masked elements but no written file")
     masks_file = work / "masks.json"
     masks_file.write_text(json.dumps(masks, indent=2, sort_keys=True) + "\n", encoding="utf-8")
-    say(f"  masked boxes: {sum(len(v) for v in masks.values())} on {len(masks)} pages ({masks_file})")
+    boxes = sum(len(ids) for ids in masks.values())
+    say(f"  masked boxes: {boxes} on {len(masks)} pages ({masks_file})")
     for problem in problems:
         say(f"FAIL {problem}")
     say()
