@@ -131,15 +131,18 @@ async function runAxe(pages, results) {
     return blocked;
 }
 
-function printPage(result, withWarnings) {
+// One page's verdict: FAIL when it fails the run, note when it only has something to show
+// (axe findings without --fail-on-axe, Nu warnings), ok otherwise; then its findings.
+function printPage(result, withWarnings, failOnAxe) {
     const lines = [];
     const nuErrors = result.nu.errors;
     const nuWarnings = result.nu.warnings;
     const axe = result.axe;
     const axeCount = axe && axe.violations ? axe.violations.length : 0;
-    const clean = nuErrors.length === 0 && (!withWarnings || nuWarnings.length === 0)
-        && axeCount === 0 && !(axe && axe.error);
-    lines.push(`${clean ? 'ok  ' : 'FAIL'} ${result.shown}`);
+    const axeFindings = axeCount > 0 || Boolean(axe && axe.error);
+    const fails = nuErrors.length > 0 || (failOnAxe && axeFindings);
+    const clean = !fails && !axeFindings && (!withWarnings || nuWarnings.length === 0);
+    lines.push(`${fails ? 'FAIL' : clean ? 'ok  ' : 'note'} ${result.shown}`);
     if (clean) {
         console.log(lines.join('\n'));
         return;
@@ -246,7 +249,7 @@ async function main() {
 
     const all = [...results.values()];
     for (const result of all)
-        printPage(result, Boolean(options.warnings));
+        printPage(result, Boolean(options.warnings), Boolean(options['fail-on-axe']));
     for (const m of unplaced)
         console.log(`FAIL Nu: ${m.message}`);
 

@@ -32,6 +32,12 @@ def check(name, condition, detail=""):
           flush=True)
 
 
+def marked(output, mark, page):
+    """Whether check-pages gave `page` (the end of its path) the verdict `mark`."""
+    return any(line.startswith(mark + " ") and line.endswith(page)
+               for line in output.splitlines())
+
+
 def node(script, *args):
     started = time.monotonic()
     run = subprocess.run(["node", str(HERE / script), *map(str, args)],
@@ -52,6 +58,9 @@ def check_pages(work):
     run = node("check-pages.mjs", valid, axe_only)
     check("valid pages pass, axe violations alone do not fail", run.returncode == 0,
           f"exit {run.returncode}")
+    check("a page with only axe violations is marked note, a valid one ok",
+          marked(run.stdout, "note", "axe-only/index.html")
+          and marked(run.stdout, "ok  ", "valid/index.html"), run.stdout)
     check("axe violations are reported with rule, impact and target",
           "color-contrast (serious)" in run.stdout and "at p" in run.stdout, run.stdout)
     check("requests to other hosts are stopped and counted",
@@ -64,6 +73,8 @@ def check_pages(work):
     check("an invalid page fails, and with --fail-on-axe axe violations fail too",
           run.returncode == 1 and "RESULT: FAIL (4 Nu errors; 3 axe violations (--fail-on-axe))"
           in run.stdout, run.stdout)
+    check("with --fail-on-axe a page with axe violations is marked FAIL",
+          marked(run.stdout, "FAIL", "axe-only/index.html"), run.stdout)
     check("warnings, when asked for, are counted apart and do not fail",
           "Nu warnings: " in run.stdout and "(not counted as failures)" in run.stdout, run.stdout)
     check("Nu's errors are shown with their line numbers",
