@@ -138,7 +138,7 @@ def export(cli, wss, out, env, problems, kind):
     return pages
 
 
-def page_file_names(page, written):
+def page_file_name(page, written):
     """The file the page was written to in `written` (a folder), or None."""
     name = page.get("name") or ""
     ext = page.get("ext") or ""
@@ -162,7 +162,7 @@ def masks_for(wss, written, prefix):
                if parse_kind(c.get("type")) in MASKED_KINDS and c.get("id")]
         if not ids:
             continue
-        file_name = page_file_names(page, written)
+        file_name = page_file_name(page, written)
         if file_name is None:
             unplaced.append(page.get("name") or "?")
             continue
