@@ -75,6 +75,15 @@ def kinds_fixture(source, work):
     target = work / "projects" / "kinds.wss"
     target.parent.mkdir(parents=True, exist_ok=True)
     target.write_text(text.replace("@DATA@", escaped), encoding="utf-8")
+    # The fixture's colour script is made-up CSS that only tests the colour placeholders; the
+    # page carries the shipped catalogue's colour script instead, which visitors really get.
+    tree = ET.parse(target)
+    catalogue = ET.parse(source / "data/Component/JavaScripts/js.dat").getroot()
+    shipped = next(s for s in catalogue.iter("script") if s.get("jspaser") == "3")
+    for element in tree.getroot().iter("Component"):
+        if element.get("id") == "js3":
+            element.set("script", shipped.get("script"))
+    tree.write(target, encoding="utf-8", xml_declaration=True)
     return ("kinds", target)
 
 
