@@ -99,7 +99,7 @@ QStringList ObsoleteElements(const QString &html)
         if (!IsHtmlElement(node))
             return;
         const GumboElement &element = node.v.element;
-        if (element.parse_flags & GUMBO_INSERTION_FROM_ISINDEX)
+        if (node.parse_flags & GUMBO_INSERTION_FROM_ISINDEX)
             found.append({element.start_pos.offset, QStringLiteral("isindex")});
         else if (obsolete.contains(NameOf(element.tag)))
             found.append({element.start_pos.offset, NameOf(element.tag)});

@@ -65,22 +65,23 @@ private slots:
         if (before != "-")
             site.SetAttr("output", before);
         const QString xml = SiteXml(site);
-        bool shown = false;
+        bool shown = false, classicAtStart = false, standardsAtStart = false, both = false;
         SetSiteSettingsAnswer([&](TfrmSiteSettings &dialog) {
             shown = true;
-            [&] {
-                QCOMPARE(dialog.rbClassic->isChecked(), classicShown);
-                QCOMPARE(dialog.rbStandards->isChecked(), !classicShown);
-            }();
+            classicAtStart = dialog.rbClassic->isChecked();
+            standardsAtStart = dialog.rbStandards->isChecked();
             if (answer.endsWith("classic"))
                 dialog.rbClassic->click();
             if (answer.endsWith("standards"))
                 dialog.rbStandards->click();
-            QCOMPARE(dialog.rbClassic->isChecked() && dialog.rbStandards->isChecked(), false);
+            both = dialog.rbClassic->isChecked() && dialog.rbStandards->isChecked();
             return !answer.startsWith("cancel");
         });
         QCOMPARE(ShowSiteSettings(nullptr, site), applied);
         QVERIFY(shown);
+        QCOMPARE(classicAtStart, classicShown);
+        QCOMPARE(standardsAtStart, !classicShown);
+        QVERIFY(!both);
         QCOMPARE(site.GetAttr("output"), after == "-" ? QString() : after);
         if (!applied)
             QCOMPARE(SiteXml(site), xml);

@@ -9,6 +9,7 @@
 #include "gwRenderServices.h"
 #include "wSiteSettings.h"
 
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
