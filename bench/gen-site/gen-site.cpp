@@ -1,6 +1,6 @@
 // gen-site: writes a synthetic Quillmark project for the benchmarks.
 //
-//   gen-site --pages 500 --elements 40 [--seed 1] OUT.wss
+//   gen-site --pages 500 --elements 40 [--seed 1] [--output classic|standards] OUT.wss
 //
 // Every page holds the given number of elements of mixed kinds with the attribute sets the
 // editor gives them (text and tables with their cached HTML children, pictures, shapes,
@@ -8,7 +8,8 @@
 // that carries a 20 KB Base64 picture, as script elements do. The pictures the project refers
 // to are written beside it into OUT-pictures/ (two folders holding files of the same names,
 // some of equal and some of different sizes, so that saving with resources has to number
-// them). Paths in the project are absolute, as in a project saved while editing.
+// them). Paths in the project are absolute, as in a project saved while editing. The site asks
+// for Classic HTML unless --output says otherwise: the figures recorded so far are its.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -474,6 +475,9 @@ int main(int argc, char **argv)
                       QStringLiteral("n"), QStringLiteral("40")});
     parser.addOption({QStringLiteral("seed"), QStringLiteral("Random seed."), QStringLiteral("n"),
                       QStringLiteral("1")});
+    parser.addOption({QStringLiteral("output"),
+                      QStringLiteral("The page output the site asks for: classic or standards."),
+                      QStringLiteral("name"), QStringLiteral("classic")});
     parser.addPositionalArgument(QStringLiteral("OUT.wss"),
                                  QStringLiteral("The project to write."));
     parser.process(app);
@@ -487,6 +491,11 @@ int main(int argc, char **argv)
         std::fputs("gen-site: --pages must be at least 1 and --elements at least 0\n", stderr);
         return 64;
     }
+    const QString output = parser.value(QStringLiteral("output"));
+    if (output != QLatin1String("classic") && output != QLatin1String("standards")) {
+        std::fputs("gen-site: --output must be classic or standards\n", stderr);
+        return 64;
+    }
     const QString out = QFileInfo(parser.positionalArguments().first()).absoluteFilePath();
     const QString pictureRoot = QFileInfo(out).absolutePath() + QLatin1Char('/')
         + QFileInfo(out).completeBaseName() + QStringLiteral("-pictures");
@@ -498,6 +507,7 @@ int main(int argc, char **argv)
     }
     pugi::xml_document doc;
     generator.build(doc, pages, elements, out);
+    doc.document_element().append_attribute("output").set_value(output.toUtf8().constData());
     if (!doc.save_file(out.toLocal8Bit().constData(), "",
                        pugi::format_raw | pugi::format_no_declaration)) {
         std::fprintf(stderr, "gen-site: cannot write %s\n", qPrintable(out));

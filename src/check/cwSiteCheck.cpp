@@ -3,6 +3,7 @@
 #include "cwSiteCheck.h"
 
 #include "cwMarkupShared.h"
+#include "cwObsoleteMarkup.h"
 #include "dwNumberedAttrs.h"
 #include "dwWebComponent.h"
 #include "dwWebPage.h"
@@ -275,6 +276,7 @@ private:
                     const QList<TFileRef> &files);
     void CheckElement(const TXMLWebPage &page, const TXMLWebComponent &element);
     void CheckPlacement(const TXMLWebPage &page);
+    void CheckObsoleteMarkup(const TXMLWebPage &page);
     void CheckReachable(const std::vector<TXMLWebPage *> &pages);
     void CheckTitles(const std::vector<TXMLWebPage *> &pages);
     void LoadCatalogue();
@@ -481,6 +483,23 @@ void TChecker::CheckPlacement(const TXMLWebPage &page)
     }
 }
 
+// HTML the user typed is written into standards pages as typed: obsolete elements in it make
+// those pages invalid HTML5, although browsers still show most of them.
+void TChecker::CheckObsoleteMarkup(const TXMLWebPage &page)
+{
+    for (int i = 0; i < page.ComponentCount(); ++i) {
+        const TXMLWebComponent &e = *page.Components(i);
+        if (e.Kind() != ctHtml)
+            continue;
+        for (const QString &name : ObsoleteElements(e.GetAttr("script")))
+            Add(TCheckSeverity::Info, "obsolete-element", &page, &e,
+                QStringLiteral("HTML code %1 uses the obsolete element <%2>.").arg(e.Id(), name));
+    }
+    for (const QString &name : ObsoleteElements(page.GetAttr("headcode")))
+        Add(TCheckSeverity::Info, "obsolete-element", &page, nullptr,
+            QStringLiteral("The page's head tags use the obsolete element <%1>.").arg(name));
+}
+
 void TChecker::CheckReachable(const std::vector<TXMLWebPage *> &pages)
 {
     if (pages.size() < 2)
@@ -566,6 +585,8 @@ QList<TCheckFinding> TChecker::Run()
         for (int i = 0; i < page->ComponentCount(); ++i)
             CheckElement(*page, *page->Components(i));
         CheckPlacement(*page);
+        if (!m_site.ClassicOutput())
+            CheckObsoleteMarkup(*page);
     }
     CheckReachable(pages);
     CheckTitles(pages);

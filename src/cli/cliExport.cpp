@@ -13,10 +13,14 @@
 
 #include <QDir>
 
-static int RunExport(const QStringList &args)
+static int RunExport(const QStringList &arguments)
 {
+    QStringList args = arguments;
+    TPageOutput output = TPageOutput::Site;
+    if (!CliSiteOutput::TakeOutputOption(args, output))
+        return ExitUsage;
     if (args.size() != 2) {
-        CliErr(QStringLiteral("Usage: quillmark-cli export SITE.wss OUTDIR"));
+        CliErr(QStringLiteral("Usage: quillmark-cli export SITE.wss OUTDIR ") + CliSiteOutput::kOutputSynopsis);
         return ExitUsage;
     }
     TXMLWebSite site;
@@ -32,6 +36,7 @@ static int RunExport(const QStringList &args)
 
     TPublishRun run;
     run.settings = TPublishSettings::FromConfig();
+    run.output = output;
     run.privateFiles = PrivateSiteFiles(site);
     TPublishRunScope scope(run);
     // Temporary files of exports killed while they wrote here go, unless one still writes here.
@@ -76,7 +81,7 @@ static int RunExport(const QStringList &args)
 
 static CliVerbRegistration registration({
     QStringLiteral("export"),
-    QStringLiteral("export SITE.wss OUTDIR"),
+    QStringLiteral("export SITE.wss OUTDIR [--output classic|standards]"),
     QStringLiteral("writes every page and the files they need into OUTDIR (Export to Html)"),
     RunExport,
 });

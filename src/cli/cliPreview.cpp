@@ -10,10 +10,14 @@
 
 #include <QDir>
 
-static int RunPreview(const QStringList &args)
+static int RunPreview(const QStringList &arguments)
 {
+    QStringList args = arguments;
+    TPageOutput output = TPageOutput::Site;
+    if (!CliSiteOutput::TakeOutputOption(args, output))
+        return ExitUsage;
     if (args.size() != 2) {
-        CliErr(QStringLiteral("Usage: quillmark-cli preview SITE.wss OUTDIR"));
+        CliErr(QStringLiteral("Usage: quillmark-cli preview SITE.wss OUTDIR ") + CliSiteOutput::kOutputSynopsis);
         return ExitUsage;
     }
     TXMLWebSite site;
@@ -28,6 +32,7 @@ static int RunPreview(const QStringList &args)
         return ExitFailed;
     TPublishRun run;
     run.settings = TPublishSettings::FromConfig();
+    run.output = output;
     TPublishRunScope scope(run);
     try {
         const TExportReport report = PreviewSite(site, out, CliSiteOutput::ProgressPrinter());
@@ -46,7 +51,7 @@ static int RunPreview(const QStringList &args)
 
 static CliVerbRegistration registration({
     QStringLiteral("preview"),
-    QStringLiteral("preview SITE.wss OUTDIR"),
+    QStringLiteral("preview SITE.wss OUTDIR [--output classic|standards]"),
     QStringLiteral(
         "writes every page in preview mode into OUTDIR; local files stay where they are"),
     RunPreview,

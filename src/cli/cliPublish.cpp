@@ -27,13 +27,14 @@ namespace {
 const QString kUsage = QStringLiteral(
     "Usage: quillmark-cli publish SITE.wss (--folder DIR | --profile NAME) [--page NAME] "
     "[--html-only] [--backup] [--password-stdin] [--ca-file PEM] [--changed-only] [--staged] "
-    "[--delete-orphans] [--verify]");
+    "[--delete-orphans] [--verify] [--output classic|standards]");
 
 struct Arguments
 {
     QString site, folder, profile, page, caFile;
     bool htmlOnly = false, backup = false, passwordStdin = false;
     bool changedOnly = false, staged = false, deleteOrphans = false, verify = false;
+    TPageOutput output = TPageOutput::Site;
 };
 
 bool parse(const QStringList &args, Arguments &out)
@@ -134,6 +135,7 @@ int publishToServer(TXMLWebSite &site, const Arguments &args, const TPublishOpti
         profile.Password = in.readLine();
     }
     TSitePublishSource source(site);
+    source.output = args.output;
     TCurlFtpClient client;
     TPublishEngine engine(&client);
     engine.Backup = args.backup;
@@ -192,6 +194,7 @@ int publishToServer(TXMLWebSite &site, const Arguments &args, const TPublishOpti
 int publishToFolder(TXMLWebSite &site, const Arguments &args, const TPublishOptions &options)
 {
     TSitePublishSource source(site);
+    source.output = args.output;
     TLocalPublish local;
     local.Folder = QDir(args.folder).absolutePath();
     local.AllPages = args.page.isEmpty();
@@ -236,9 +239,12 @@ int publishToFolder(TXMLWebSite &site, const Arguments &args, const TPublishOpti
     return CliSiteOutput::ReportUnmade(local.UnmadePictures) && !missing ? ExitOk : ExitWriteFailed;
 }
 
-int runPublish(const QStringList &argList)
+int runPublish(const QStringList &arguments)
 {
     Arguments args;
+    QStringList argList = arguments;
+    if (!CliSiteOutput::TakeOutputOption(argList, args.output))
+        return ExitUsage;
     if (!parse(argList, args)) {
         CliErr(kUsage);
         return ExitUsage;
@@ -271,7 +277,7 @@ CliVerbRegistration registration({
     QStringLiteral("publish"),
     QStringLiteral("publish SITE.wss (--folder DIR | --profile NAME) [--page NAME] [--html-only] "
                    "[--backup] [--password-stdin] [--ca-file PEM] [--changed-only] [--staged] "
-                   "[--delete-orphans] [--verify]"),
+                   "[--delete-orphans] [--verify] [--output classic|standards]"),
     QStringLiteral("publishes the site (or one page) into a folder or to the FTP server of a "
                    "profile in Publish.dat"),
     runPublish,

@@ -14,6 +14,39 @@
 
 namespace CliSiteOutput {
 
+bool TakeOutputOption(QStringList &args, TPageOutput &output)
+{
+    const QString option = QStringLiteral("--output");
+    for (int i = 0; i < args.size();) {
+        QString value;
+        if (args.at(i) == option) {
+            if (i + 1 >= args.size()) {
+                CliErr(QStringLiteral("quillmark-cli: --output needs a value: classic or "
+                                      "standards"));
+                return false;
+            }
+            value = args.at(i + 1);
+            args.remove(i, 2);
+        } else if (args.at(i).startsWith(option + QLatin1Char('='))) {
+            value = args.takeAt(i).mid(option.size() + 1);
+        } else {
+            ++i;
+            continue;
+        }
+        if (value == QLatin1String("classic")) {
+            output = TPageOutput::Classic;
+        } else if (value == QLatin1String("standards")) {
+            output = TPageOutput::Standards;
+        } else {
+            CliErr(QStringLiteral("quillmark-cli: --output takes classic or standards, not "
+                                  "\"%1\"")
+                       .arg(CliShown(value)));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool LoadSite(TXMLWebSite &site, const QString &path)
 {
     try {

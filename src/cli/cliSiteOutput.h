@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cwExportSite.h"
+#include "cwPublishRun.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,13 @@ class TXMLWebSite;
 
 // Shared steps of the verbs that write a site into a folder (export, preview).
 namespace CliSiteOutput {
+
+// The option that overrides the site's own choice of page output for one run.
+inline const QString kOutputSynopsis = QStringLiteral("[--output classic|standards]");
+// Takes "--output classic|standards" (or "--output=VALUE") out of args into output; without
+// the option output stays as it is. False, with a message saying what is accepted, when the
+// value is missing or is neither; the verb then exits with ExitUsage.
+bool TakeOutputOption(QStringList &args, TPageOutput &output);
 
 // Loads the project; prints the system's message and returns false when it cannot.
 bool LoadSite(TXMLWebSite &site, const QString &path);

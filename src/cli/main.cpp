@@ -77,7 +77,13 @@ static void printHelp()
               [](const CliVerb &a, const CliVerb &b) { return a.name < b.name; });
     for (const CliVerb &verb : verbs)
         CliOut(QStringLiteral("  %1\n      %2").arg(verb.synopsis, verb.description));
-    CliOut(QStringLiteral("\n  --help    show this text"));
+    CliOut(QStringLiteral(
+        "\nOptions:\n"
+        "  --output classic|standards\n"
+        "      export, preview and publish: write the pages as Classic HTML (HTML 4.01) or as\n"
+        "      standards HTML (HTML5, UTF-8) for this run, whatever the site chose in\n"
+        "      Format > Site Settings (standards HTML when it chose nothing)\n"
+        "  --help    show this text"));
 }
 
 int main(int argc, char **argv)

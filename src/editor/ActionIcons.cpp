@@ -91,6 +91,7 @@ const TCommandIcon kCommandIcons[] = {
     {"actColorsBorders", nullptr, "colors"},
     {"actProperty", "document-properties", "document-properties"},
     {"actPageProperty", nullptr, "page-properties"},
+    {"actSiteSettings", nullptr, "site-settings"},
     {"actColorPicker", nullptr, "colorpicker"},
     {"actHyperLink", "insert-link", "insert-link"},
     {"actEditComponent", nullptr, "edit"},

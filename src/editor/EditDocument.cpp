@@ -61,6 +61,7 @@ void TEditDocument::startBlankSite()
     closeSite();
     m_site = std::make_unique<TXMLWebSite>();
     m_site->NewSite();
+    m_site->SetClassicOutput(false);
     std::unique_ptr<TXMLWebPage> first = m_site->NewPage();
     first->SetName(m_site->NewPageName());
     TXMLWebPage *page = first.get();
@@ -88,6 +89,10 @@ int TEditDocument::openSite(const QString &file, bool asTemplate)
         m_file.clear();
         m_site->SetSiteName(QStringLiteral("New Site"));
         m_site->SetTemplatePreview(QString());
+        // A new site: templates that say nothing (those we ship among them) take the standards
+        // output; a template saved from a Classic HTML site keeps its choice.
+        if (!m_site->OutputChosen())
+            m_site->SetClassicOutput(false);
     } else {
         m_file = file;
         m_site->SetSiteName(QFileInfo(file).completeBaseName());

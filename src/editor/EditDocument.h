@@ -26,10 +26,12 @@ public:
     bool isModified() const;
     void setModified() { m_modified = true; }
 
-    // A new site with one page "index" and its "New Page" step; not modified, no file.
+    // A new site with one page "index" and its "New Page" step, in the standards output; not
+    // modified, no file.
     void startBlankSite();
     // 1 loaded, 2 a first-version page file (nothing changes), 0 failed (message shown,
-    // nothing changes). asTemplate: the site becomes a new, unnamed one.
+    // nothing changes). asTemplate: the site becomes a new, unnamed one, in the standards
+    // output unless the template chose Classic HTML.
     int openSite(const QString &file, bool asTemplate);
     // Writes the project; false when it failed (the message was shown, the file on disk is
     // the old one, the site stays open and modified).

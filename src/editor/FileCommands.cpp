@@ -1,6 +1,7 @@
 #include "FileCommands.h"
 
 #include "EditDocument.h"
+#include "dwWebSite.h"
 #include "gwMessages.h"
 
 #include <QDir>
@@ -46,6 +47,7 @@ void TFileCommands::newSite()
 
 void TFileCommands::opened(int result, const QString &file)
 {
+    const bool olderProject = result == 1 && m_doc.site() && !m_doc.site()->OutputChosen();
     if (result == 1) {
         if (addRecent)
             addRecent(file);
@@ -62,6 +64,18 @@ void TFileCommands::opened(int result, const QString &file)
     }
     if (siteChanged)
         siteChanged();
+    if (olderProject)
+        announceStandardsOutput();
+}
+
+void TFileCommands::announceStandardsOutput()
+{
+    ShowMessageBox(kStandardsOutputNotice);
+    // The choice is written into the site so that the next save keeps it and the notice does
+    // not come back; the file on disk is untouched until then, and opening alone is no change
+    // to save.
+    if (m_doc.site())
+        m_doc.site()->SetClassicOutput(false);
 }
 
 void TFileCommands::open()

@@ -6,6 +6,11 @@
 
 class TEditDocument;
 
+// Shown once when a project written before the standards output is opened.
+inline const QString kStandardsOutputNotice
+    = QStringLiteral("Pages are now published as standards HTML; Format > Site Settings switches "
+                     "back to Classic HTML");
+
 // File pickers as the file commands see them; the window uses Qt's dialogs, tests answer.
 class TFileDialogs
 {
@@ -18,7 +23,10 @@ public:
 
 // New, Open, Save, Save As and closing a site: the questions, dialogs and remembered folders
 // around the document's own verbs. After every change of site, siteChanged runs (the window
-// shows the site's first page); a project that was opened or saved goes to addRecent.
+// shows the site's first page); a project that was opened or saved goes to addRecent. A
+// project that does not say which page output it wants (written before the standards output)
+// gets a notice once it shows, and then records the standards output without counting as
+// modified.
 class TFileCommands
 {
 public:
@@ -53,6 +61,7 @@ public:
 private:
     bool saveTo(const QString &file);
     void opened(int result, const QString &file);
+    void announceStandardsOutput();
 
     TEditDocument &m_doc;
     TFileDialogs &m_dialogs;

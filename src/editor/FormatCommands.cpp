@@ -4,6 +4,8 @@
 #include "PageView.h"
 #include "SurfaceController.h"
 #include "dwWebPage.h"
+#include "dwWebSite.h"
+#include "wSiteSettings.h"
 
 TFormatCommands::TFormatCommands(TEditDocument &document, TSurfaceController &controller,
                                  TPageView &pageView)
@@ -160,6 +162,15 @@ bool TFormatCommands::toggleThumbnail()
     if (!e)
         return false;
     e->SetInt("thumbnail", e->GetInt("thumbnail") == 1 ? 0 : 1);
+    m_doc.setModified();
+    return true;
+}
+
+bool TFormatCommands::siteSettings(QWidget *parent)
+{
+    TXMLWebSite *site = m_doc.site();
+    if (!site || !ShowSiteSettings(parent, *site))
+        return false;
     m_doc.setModified();
     return true;
 }

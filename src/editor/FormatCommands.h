@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+class QWidget;
 class TEditDocument;
 class TPageView;
 class TSurfaceController;
@@ -40,6 +41,9 @@ public:
     TXMLWebComponent *thumbnailTarget() const;
     // Flips the image's thumbnail flag (no step, no view change; the site counts as modified).
     bool toggleThumbnail();
+    // "S&ite Settings...": the site's settings in their dialog. A change the site took marks it
+    // modified and records no step (history is per page); true then.
+    bool siteSettings(QWidget *parent);
     // The one selected shape (4, 10, 11) for "Fill Effects...", or null.
     TXMLWebComponent *fillTarget() const;
 

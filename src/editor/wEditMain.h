@@ -110,6 +110,8 @@ public:
     // OK the view is refreshed and one step recorded. Page Properties, "Link to...".
     bool showProperties(bool secondPage);
     void pageProperties();
+    // "S&ite Settings...": the site takes the dialog's changes; no step is recorded.
+    void siteSettings();
     void linkTo();
     TFormatCommands &format() { return *m_format; }
 

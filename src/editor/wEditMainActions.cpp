@@ -162,6 +162,7 @@ void TfrmEditMain::createActions()
     act("actColorsBorders", QStringLiteral("&Colors and Borders..."));
     act("actProperty", QStringLiteral("&Properties..."));
     act("actPageProperty", QStringLiteral("&Page Properties..."));
+    act("actSiteSettings", QStringLiteral("S&ite Settings..."), {}, true);
     act("actColorPicker", QStringLiteral("Color &Picker"));
     act("actHyperLink", QStringLiteral("Link to..."));
     connect(act("actEditComponent", QStringLiteral("&Edit"), {}, true), &QAction::triggered, this,
@@ -252,7 +253,8 @@ void TfrmEditMain::createMenus()
          "actInsertJavaScript", "actInsertScript", "actInsertIFrame", "", "actInsertBookmark"});
 
     QMenu *format = bar->addMenu(QStringLiteral("For&mat"));
-    add(format, {"actCssStyle", "actColorsBorders", "", "actProperty", "actPageProperty"});
+    add(format, {"actCssStyle", "actColorsBorders", "", "actProperty", "actPageProperty",
+                 "actSiteSettings"});
     QMenu *arrange = bar->addMenu(QStringLiteral("&Arrange"));
     add(arrange,
         {"actBringToFront", "actSendToBack", "actBringToAllFront", "actSendToAllBack", "",
@@ -381,6 +383,7 @@ void TfrmEditMain::updateActions()
     action(QStringLiteral("actFilePublish"))->setEnabled(site);
     action(QStringLiteral("actFileCheck"))->setEnabled(site);
     action(QStringLiteral("actFileExport"))->setEnabled(site);
+    action(QStringLiteral("actSiteSettings"))->setEnabled(site);
     action(QStringLiteral("actFileSaveAsBackup"))->setEnabled(site);
     action(QStringLiteral("actFileSaveAsTemplate"))->setEnabled(site && m_doc.page());
     action(QStringLiteral("actFilePreview"))->setEnabled(site && m_doc.page());

@@ -1,6 +1,6 @@
 // The format and property commands of the editing window: element Properties and "Colors and
-// Borders", Page Properties, "Link to...", "&Thumbnail", the colour button with its drop-down
-// and the screen colour picker.
+// Borders", Page Properties, Site Settings, "Link to...", "&Thumbnail", the colour button with
+// its drop-down and the screen colour picker.
 #include "FormatCommands.h"
 #include "InsertCommands.h"
 #include "PageView.h"
@@ -87,6 +87,8 @@ void TfrmEditMain::connectFormatCommands()
             &TfrmEditMain::pageProperties);
     connect(action(QStringLiteral("actHyperLink")), &QAction::triggered, this,
             &TfrmEditMain::linkTo);
+    connect(action(QStringLiteral("actSiteSettings")), &QAction::triggered, this,
+            &TfrmEditMain::siteSettings);
     connect(m_contextLink, &QAction::triggered, this, &TfrmEditMain::linkTo);
     QAction *thumbnail = action(QStringLiteral("actThumbnail"));
     thumbnail->setCheckable(true);
@@ -279,6 +281,17 @@ void TfrmEditMain::pageProperties()
         return;
     m_pageView->applyPageColours();
     recordChange(QStringLiteral("Edit Body Property"));
+}
+
+void TfrmEditMain::siteSettings()
+{
+    if (!m_doc.site())
+        return;
+    m_controller->cancelGesture();
+    if (!m_format->siteSettings(this))
+        return;
+    updateCaption();
+    updateActions();
 }
 
 void TfrmEditMain::linkTo()

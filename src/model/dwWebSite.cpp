@@ -228,6 +228,16 @@ bool TXMLWebSite::ClassicOutput() const
     return GetAttr("output").trimmed().compare(QLatin1String("classic"), Qt::CaseInsensitive) == 0;
 }
 
+void TXMLWebSite::SetClassicOutput(bool classic)
+{
+    SetAttr("output", classic ? QLatin1String("classic") : QLatin1String("standards"));
+}
+
+bool TXMLWebSite::OutputChosen() const
+{
+    return !GetAttr("output").trimmed().isEmpty();
+}
+
 void TXMLWebSite::SetAttr(QAnyStringView name, QAnyStringView value)
 {
     if (!m_root)

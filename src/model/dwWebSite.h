@@ -58,6 +58,11 @@ public:
     // Whether the site is published as Classic HTML (`output="classic"`) rather than in the
     // standards output, the default for every other value.
     bool ClassicOutput() const;
+    // Writes the choice as `output="classic"` or `output="standards"`.
+    void SetClassicOutput(bool classic);
+    // Whether the site says which output it wants at all: projects written before the
+    // standards output have no `output` attribute (an empty one says nothing either).
+    bool OutputChosen() const;
 
     // Pages. The list is in document order; the display order is each page's `pageindex`.
     int PageCount() const { return int(m_pages.size()); }

@@ -13,6 +13,7 @@ TWrittenPages TSitePublishSource::writePages(const QString &folder, bool allPage
 {
     TPublishRun run;
     run.settings = TPublishSettings::FromConfig();
+    run.output = output;
     TPublishRunScope scope(run);
     TExportFileList files;
     TWrittenPages written;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cwPublishDialogRules.h"
+#include "cwPublishRun.h"
 #include "cwPublishSource.h"
 
 class TXMLWebSite;
@@ -18,6 +19,10 @@ public:
                              const QString &downloadDir) override;
     QList<TPublishFile> saveBackup(const QString &path, const QString &resourceDir, bool copyFiles,
                                    const QList<TPublishFile> &known) override;
+
+    // The page output of the pages it writes: the site's own choice unless a caller (the
+    // command line's --output) overrides it.
+    TPageOutput output = TPageOutput::Site;
 
 private:
     TXMLWebSite &m_site;

@@ -1,6 +1,7 @@
 // The site check on a small clean site and on copies of it with one fault each, and the
 // command-line verb's exit codes and JSON.
 
+#include "cwObsoleteMarkup.h"
 #include "cwSiteCheck.h"
 #include "dwWebComponent.h"
 #include "dwWebPage.h"
@@ -228,6 +229,112 @@ private slots:
         QCOMPARE(findings.size(), 1);
         QCOMPARE(findings.first().code, QStringLiteral("script-not-in-catalogue"));
         QCOMPARE(findings.first().elementId, gone->Id());
+    }
+
+    // Obsolete elements are found as a browser reads the HTML, never by their look: tags in
+    // scripts, comments, attribute values or escaped text do not count; elements the parser
+    // drops (frames in a page's content) or rewrites (isindex) do.
+    void obsoleteElements_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QStringList>("found");
+        for (const char *name :
+             {"applet",  "acronym",  "basefont", "bgsound",  "big",     "blink",    "center",
+              "dir",     "font",     "frame",    "frameset", "isindex", "keygen",   "listing",
+              "marquee", "menuitem", "nextid",   "nobr",     "noembed", "noframes", "plaintext",
+              "rb",      "rtc",      "spacer",   "strike",   "tt",      "xmp"})
+            QTest::addRow("each: %s", name)
+                << QStringLiteral("<p>Text</p><%1>x</%1>").arg(QLatin1String(name))
+                << QStringList {QLatin1String(name)};
+        QTest::newRow("nothing obsolete")
+            << "<p class=\"a\"><b>bold</b> <i>it</i> <s>gone</s> <small>s</small></p>"
+            << QStringList {};
+        QTest::newRow("upper case")
+            << "<CENTER><Font SIZE=2>x</Font></CENTER>" << QStringList {"center", "font"};
+        QTest::newRow("each once, in order of appearance")
+            << "<tt>a</tt><center><font>b</font><font>c</font></center><tt>d</tt>"
+            << QStringList {"tt", "center", "font"};
+        QTest::newRow("misnested and unclosed")
+            << "<font color=red><p>x</font></p><big>y" << QStringList {"font", "big"};
+        QTest::newRow("in a script")
+            << "<script>document.write('<font>x</font>');</script>" << QStringList {};
+        QTest::newRow("in a style")
+            << "<style>/* <center> */ p { color: red }</style>" << QStringList {};
+        QTest::newRow("in a comment") << "<!-- <marquee>old</marquee> -->" << QStringList {};
+        QTest::newRow("in an attribute")
+            << "<a title=\"<blink>\" href=\"#\">x</a>" << QStringList {};
+        QTest::newRow("escaped") << "&lt;font&gt;x&lt;/font&gt;" << QStringList {};
+        QTest::newRow("frame in a script")
+            << "<script>var f = '<frame src=a.html>';</script>" << QStringList {};
+        QTest::newRow("frameset in a text area")
+            << "<textarea><frameset></textarea>" << QStringList {};
+        QTest::newRow("frames after content")
+            << "<p>Menu</p><frameset cols=\"50%,50%\"><frame src=\"a.html\"></frameset>"
+            << QStringList {"frameset", "frame"};
+        QTest::newRow("font of a drawing is not HTML")
+            << "<svg width=\"10\" height=\"10\"><font></font></svg>" << QStringList {};
+        QTest::newRow("head tags") << "<meta name=\"x\" content=\"y\"><basefont size=\"3\">"
+                                      "<bgsound src=\"a.mid\">"
+                                   << QStringList {"basefont", "bgsound"};
+        QTest::newRow("empty") << "" << QStringList {};
+    }
+    void obsoleteElements()
+    {
+        QFETCH(QString, html);
+        QTEST(ObsoleteElements(html), "found");
+    }
+
+    // Sites in the standards output get a note for each obsolete element in their HTML code
+    // elements and typed head tags; Classic HTML sites, and other kinds of element, none.
+    void obsoleteElementsAreNotes_data()
+    {
+        QTest::addColumn<bool>("classic");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QStringList>("notes"); // element id: message
+        QTest::newRow("HTML code")
+            << false << int(ctHtml) << "<center><font>x</font></center>"
+            << ""
+            << QStringList {"html1: HTML code html1 uses the obsolete element "
+                            "<center>.",
+                            "html1: HTML code html1 uses the obsolete element "
+                            "<font>."};
+        QTest::newRow("head tags")
+            << false << int(ctHtml) << "<p>fine</p>"
+            << "<bgsound src=\"a.mid\" loop=\"-1\">"
+            << QStringList {": The page's head tags use the obsolete element <bgsound>."};
+        QTest::newRow("Classic HTML site") << true << int(ctHtml) << "<font>x</font>"
+                                           << "<basefont size=\"3\">" << QStringList {};
+        QTest::newRow("script element") << false << int(ctJs) << "<font>x</font>"
+                                        << "" << QStringList {};
+    }
+    void obsoleteElementsAreNotes()
+    {
+        QFETCH(bool, classic);
+        QFETCH(int, kind);
+        QFETCH(QString, code);
+        QFETCH(QString, head);
+        TSiteFixture f;
+        if (classic)
+            f.site.SetClassicOutput(true);
+        TXMLWebComponent *element = f.Add(f.about, kind, 200, 10, 100, 60);
+        element->SetId(QStringLiteral("html1"));
+        element->SetAttr("script", code);
+        if (kind == ctJs)
+            element->SetAttr("jsname", "Typed");
+        f.about->SetAttr("headcode", head);
+        QStringList notes;
+        for (const TCheckFinding &finding : CheckSite(f.site)) {
+            if (finding.code != QLatin1String("obsolete-element")) {
+                qWarning() << finding.code << finding.message;
+                continue;
+            }
+            QCOMPARE(finding.severity, TCheckSeverity::Info);
+            QCOMPARE(finding.pageName, QStringLiteral("about"));
+            notes << finding.elementId + ": " + finding.message;
+        }
+        QTEST(notes, "notes");
     }
 
     void commandLine_data()

@@ -7,10 +7,11 @@
 
 namespace {
 
-// Two pages of drawn elements: shapes of the three kinds, an art text and a bar.
+// Two pages of drawn elements: shapes of the three kinds, an art text and a bar, written as
+// Classic HTML.
 QByteArray site(bool withSecondShape)
 {
-    QByteArray xml = "<site sitename=\"Drawn\"><css/>"
+    QByteArray xml = "<site sitename=\"Drawn\" output=\"classic\"><css/>"
                      "<page id=\"p1\" name=\"index\" pageindex=\"0\"><body>"
                      "<Component id=\"s1\" type=\"4\" left=\"0\" top=\"0\" width=\"60\" "
                      "height=\"30\" fillstyle=\"9\" fromcolor=\"#ff0000\" tocolor=\"#0000ff\"/>";

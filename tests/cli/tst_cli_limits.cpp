@@ -41,9 +41,9 @@ void writeFile(const QString &path, const QByteArray &bytes)
 }
 
 // A text, a marquee, a table and a navigation bar claiming two billion entries each, in a
-// few hundred bytes.
+// few hundred bytes (Classic HTML, whose pictures the test counts).
 const char kHugeCounts[]
-    = "<site sitename=\"Counts\"><css/><page id=\"p1\" name=\"index\" pageindex=\"0\"><body>"
+    = "<site sitename=\"Counts\" output=\"classic\"><css/><page id=\"p1\" name=\"index\" pageindex=\"0\"><body>"
       "<Component id=\"t\" type=\"2\" left=\"0\" top=\"0\" width=\"50\" height=\"20\" "
       "imgcount=\"2147483647\" dlcount=\"2147483647\" backup=\"1\"/>"
       "<Component id=\"m\" type=\"7\" left=\"0\" top=\"30\" width=\"50\" height=\"20\" "
@@ -54,9 +54,10 @@ const char kHugeCounts[]
       "navwidth=\"40\" navheight=\"10\" navcount=\"2147483647\" navtext0=\"Home\"/>"
       "</body></page></site>";
 
-// One page whose drawn elements are all far too large, beside a page that is fine.
+// One page whose drawn elements are all far too large, beside a page that is fine (Classic
+// HTML, whose markup the test reads).
 const char kHugePictures[]
-    = "<site sitename=\"Sizes\"><css/>"
+    = "<site sitename=\"Sizes\" output=\"classic\"><css/>"
       "<page id=\"p1\" name=\"index\" pageindex=\"0\"><body>"
       "<Component id=\"ok\" type=\"11\" left=\"0\" top=\"0\" width=\"40\" height=\"20\" "
       "shapetype=\"2\" filename=\"ellipse1\"/></body></page>"

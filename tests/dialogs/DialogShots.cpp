@@ -1,4 +1,4 @@
-// dialog_shots <folder>: draws every element, page, fill and link dialog offscreen into PNG
+// dialog_shots <folder>: draws every element, page, site, fill and link dialog offscreen into PNG
 // pictures in folder, for reviewing their layout (scripts/dialog-screenshots runs it).
 #include "cwTemplateLibrary.h"
 #include "dwWebSite.h"
@@ -8,6 +8,7 @@
 #include "wEditorBody.h"
 #include "wFillEffect.h"
 #include "wHyperlink.h"
+#include "wSiteSettings.h"
 #include "wTemplateSelect.h"
 
 #include <QApplication>
@@ -115,6 +116,11 @@ int main(int argc, char *argv[])
         TfrmCssEditorItem item(true);
         item.LoadRule(*site.StyleSheet().Rules(0));
         Shoot(item, QStringLiteral("link-style-edit"));
+    }
+    {
+        TfrmSiteSettings settings;
+        settings.ShowValues(TSiteSettingsRules::Load(site));
+        Shoot(settings, QStringLiteral("site-settings"));
     }
     {
         // The shipped templates (the data folder of the run).

@@ -80,6 +80,21 @@ class TestEditFiles : public QObject
 
     QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
 
+    // makeProject's project with the site's `output` set to value, or without it ("-"), as
+    // projects of earlier versions are.
+    QString makeProjectWithOutput(const QString &name, const QString &value)
+    {
+        const QString file = makeProject(name);
+        pugi::xml_document xml;
+        xml.load_file(file.toLocal8Bit().constData());
+        pugi::xml_node site = xml.document_element();
+        site.remove_attribute("output");
+        if (value != QLatin1String("-"))
+            site.append_attribute("output").set_value(value.toUtf8().constData());
+        xml.save_file(file.toLocal8Bit().constData(), "", pugi::format_raw);
+        return file;
+    }
+
     // A project with a few elements of different kinds, one with cached text.
     QString makeProject(const QString &name)
     {
@@ -287,6 +302,96 @@ private slots:
         QCOMPARE(doc.isModified(), !opened);
         QCOMPARE(doc.currentFile(), QString()); // a template opens untitled
         QCOMPARE(changes, opened ? 1 : 0);
+    }
+
+    // A project that does not say which output it wants gets the notice once it shows, then
+    // records the standards output without counting as modified; projects that say, new
+    // sites and templates get no notice. A template keeps a choice of Classic HTML.
+    void standardsOutputNotice_data()
+    {
+        QTest::addColumn<QString>("how"); // open, openFile, new, template, v1
+        QTest::addColumn<QString>("output"); // the project's output attribute; "-" none
+        QTest::addColumn<bool>("notice");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("older project, Open") << "open"
+                                             << "-" << true << "standards";
+        QTest::newRow("older project, recent file") << "openFile"
+                                                    << "-" << true << "standards";
+        QTest::newRow("older project, empty output") << "openFile"
+                                                     << "" << true << "standards";
+        QTest::newRow("Classic HTML project") << "openFile"
+                                              << "classic" << false << "classic";
+        QTest::newRow("standards project") << "open"
+                                           << "standards" << false << "standards";
+        QTest::newRow("New Site") << "new"
+                                  << "-" << false << "standards";
+        QTest::newRow("template without a choice") << "template"
+                                                   << "-" << false << "standards";
+        QTest::newRow("Classic HTML template") << "template"
+                                               << "classic" << false << "classic";
+        QTest::newRow("first-version file") << "v1"
+                                            << "-" << false << "standards";
+    }
+    void standardsOutputNotice()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, output);
+        QFETCH(bool, notice);
+        QFETCH(QString, after);
+        const QString project
+            = how == "v1" ? path("old.qrx") : makeProjectWithOutput("o.wss", output);
+        if (how == "v1")
+            WriteAll(project, V1Page());
+        m_messages->shown.clear();
+        TEditDocument doc;
+        TAnsweringDialogs dialogs;
+        TFileCommands files(doc, dialogs);
+        // The notice comes once the site shows in the window.
+        QStringList events;
+        files.siteChanged = [&] { events << "shown"; };
+        files.importV1 = [&](const QString &) { events << "imported"; };
+        m_messages->answer = TMessageService::Cancel;
+        if (how == "open" || how == "v1") {
+            dialogs.openAnswer = project;
+            files.open();
+        } else if (how == "openFile") {
+            QVERIFY(files.openFile(project));
+        } else if (how == "new") {
+            files.newSite();
+        } else {
+            files.newFromTemplate([&] { return project; });
+        }
+        const QStringList expected {"Pages are now published as standards HTML; Format > Site "
+                                    "Settings switches back to Classic HTML"};
+        QCOMPARE(m_messages->shown, notice ? expected : QStringList {});
+        QCOMPARE(events, QStringList {"shown"});
+        QVERIFY(doc.site());
+        QCOMPARE(doc.site()->GetAttr("output"), after);
+        QVERIFY(!doc.isModified());
+        QVERIFY(!doc.canUndo());
+        // Closing asks nothing: opening alone is no change.
+        m_messages->asked.clear();
+        QVERIFY(files.closeSite());
+        QCOMPARE(m_messages->asked, QStringList {});
+    }
+
+    // The notice comes back for as long as the project was not saved; once saved, the project
+    // says standards and opens quietly.
+    void noticeEndsWithTheFirstSave()
+    {
+        const QString project = makeProjectWithOutput("once.wss", "-");
+        TEditDocument doc;
+        TAnsweringDialogs dialogs;
+        TFileCommands files(doc, dialogs);
+        m_messages->shown.clear();
+        QVERIFY(files.openFile(project));
+        QVERIFY(files.openFile(project));
+        QCOMPARE(m_messages->shown.size(), 2);
+        QVERIFY(files.save());
+        QCOMPARE(Canonical(project).count("output=\"standards\""), 1);
+        QVERIFY(files.openFile(project));
+        QCOMPARE(m_messages->shown.size(), 2);
+        QCOMPARE(doc.site()->GetAttr("output"), QStringLiteral("standards"));
     }
 
     // First-version page files: where each lands, by the name rules of the import.

@@ -5,8 +5,11 @@
 #include "SurfaceFake.h"
 
 #include "FormatCommands.h"
+#include "dwWebSite.h"
 #include "gwRenderServices.h"
+#include "wSiteSettings.h"
 
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -182,6 +185,42 @@ private slots:
         QVERIFY(!b.doc.isModified());
         QVERIFY(format.toggleThumbnail());
         QVERIFY(b.doc.isModified());
+        QVERIFY(b.host.captions.isEmpty());
+    }
+
+    // "Site Settings...": a change the site took marks it modified and records no step on any
+    // page (history is per page); OK without a change and Cancel change nothing.
+    void siteSettingsMarkModifiedWithoutAStep_data()
+    {
+        QTest::addColumn<bool>("chooseClassic");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("Classic HTML chosen") << true << true << true << "classic";
+        QTest::newRow("OK unchanged") << false << true << false << "standards";
+        QTest::newRow("cancelled") << true << false << false << "standards";
+    }
+    void siteSettingsMarkModifiedWithoutAStep()
+    {
+        QFETCH(bool, chooseClassic);
+        QFETCH(bool, ok);
+        QFETCH(bool, changed);
+        TBench b(kLayout);
+        b.doc.page()->History().MarkSaved();
+        QVERIFY(!b.doc.isModified());
+        const int steps = b.page->History().Count();
+        const bool couldUndo = b.doc.canUndo();
+        SetSiteSettingsAnswer([&](TfrmSiteSettings &dialog) {
+            dialog.rbClassic->setChecked(chooseClassic);
+            return ok;
+        });
+        const bool took = b.format.siteSettings(nullptr);
+        SetSiteSettingsAnswer({});
+        QCOMPARE(took, changed);
+        QCOMPARE(b.doc.isModified(), changed);
+        QTEST(b.doc.site()->GetAttr("output"), "output");
+        QCOMPARE(b.page->History().Count(), steps);
+        QCOMPARE(b.doc.canUndo(), couldUndo);
         QVERIFY(b.host.captions.isEmpty());
     }
 };

@@ -18,9 +18,11 @@
 #include "wEditMain.h"
 #include "wFillEffect.h"
 #include "wHyperlink.h"
+#include "wSiteSettings.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -287,6 +289,7 @@ private slots:
         IndexPages(run, *m_window->document().site());
         run.settings.componentFolder = ComponentFolder();
         run.settings.workFolder = m_dir.filePath("export-work") + QLatin1Char('/');
+        run.output = TPageOutput::Classic; // the markup read below is Classic HTML's
         QDir().mkpath(run.settings.workFolder);
         TPublishRunScope scope(run);
         TExportFileList files;
@@ -318,6 +321,30 @@ private slots:
         // Applied again: still one style element per rule, holding the current rule.
         m_window->pageView().applySiteStyleSheets(site->StyleSheet());
         QCOMPARE(surface().view().mirror().styleSheets.size(), 1);
+    }
+
+    // Format > Site Settings: the site takes the change and counts as modified; the page's
+    // steps, and so Undo, stay as they were.
+    void siteSettingsFromTheMenu()
+    {
+        TXMLWebSite *site = m_window->document().site();
+        QAction *item = m_window->action(QStringLiteral("actSiteSettings"));
+        QVERIFY(item && item->isEnabled());
+        QVERIFY(m_window->document().saveTo(m_dir.filePath("settings.wss"))); // nothing unsaved
+        QVERIFY(!m_window->document().isModified());
+        const int steps = page()->History().Count();
+        const bool couldUndo = m_window->action(QStringLiteral("actUndo"))->isEnabled();
+        const bool wasClassic = site->ClassicOutput();
+        SetSiteSettingsAnswer([&](TfrmSiteSettings &dialog) {
+            (wasClassic ? dialog.rbStandards : dialog.rbClassic)->click();
+            return true;
+        });
+        item->trigger();
+        SetSiteSettingsAnswer({});
+        QCOMPARE(site->ClassicOutput(), !wasClassic);
+        QVERIFY(m_window->document().isModified());
+        QCOMPARE(page()->History().Count(), steps);
+        QCOMPARE(m_window->action(QStringLiteral("actUndo"))->isEnabled(), couldUndo);
     }
 };
 

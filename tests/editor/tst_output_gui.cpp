@@ -85,6 +85,7 @@ private slots:
         InstallRenderServices();
         TXMLWebSite site;
         site.NewSite();
+        site.SetClassicOutput(true); // the tests read the drawn pictures of Classic HTML pages
         for (const char *name : {"index", "news"}) {
             std::unique_ptr<TXMLWebPage> page = site.NewPage();
             page->SetName(QString::fromLatin1(name));
@@ -214,6 +215,33 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl::fromLocalFile(PreviewFolder() + "news.html"),
                                   20000);
         preview->close();
+    }
+
+    // Preview in Browser writes the pages as the site chose in Site Settings.
+    void previewFollowsTheSiteChoice_data()
+    {
+        QTest::addColumn<bool>("classic");
+        QTest::addColumn<QByteArray>("doctype");
+        QTest::newRow("standards") << false << QByteArray("<!DOCTYPE html>");
+        QTest::newRow("classic")
+            << true
+            << QByteArray("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">");
+    }
+    void previewFollowsTheSiteChoice()
+    {
+        QFETCH(bool, classic);
+        QStringList opened;
+        auto previous = SetDesktopServices(std::make_unique<TRecordingDesktop>(QString(), opened));
+        m_window->document().site()->SetClassicOutput(classic);
+        m_window->action(QStringLiteral("actFilePreview"))->trigger();
+        m_window->document().site()->SetClassicOutput(true);
+        SetDesktopServices(std::move(previous));
+        QCOMPARE(opened, QStringList {PreviewFolder() + "index.html"});
+        for (const char *name : {"index.html", "news.html"}) {
+            QFile page(PreviewFolder() + name);
+            QVERIFY(page.open(QIODevice::ReadOnly));
+            QTEST(page.readLine().trimmed(), "doctype");
+        }
     }
 
     // F1: the user guide in a help window of our own, with links, Back and Find.

@@ -44,10 +44,13 @@ inline std::unique_ptr<TXMLWebSite> LoadFixture(const QString &project, const QT
     return site;
 }
 
-// A run with the program's data files, a private work folder and a fixed site style text.
+// A run with the program's data files, a private work folder and a fixed site style text. It
+// writes Classic HTML, whose pages the golden files hold; a test of the standards output sets
+// run.output itself.
 inline TPublishRun FixtureRun(const TXMLWebSite *site, const QString &workFolder, bool acFix = true)
 {
     TPublishRun run;
+    run.output = TPageOutput::Classic;
     if (site)
         IndexPages(run, *site);
     run.settings.componentFolder = DataComponentFolder();

@@ -159,7 +159,8 @@ const TEntry *FindEntry(const QList<TEntry> &entries, const QString &name)
     return nullptr;
 }
 
-// Exports the site with the command-line program into `out`; the error text when it failed.
+// Exports the site with the command-line program into `out` as Classic HTML; the error text when
+// it failed.
 QString ExportSite(TXMLWebSite &site, const QTemporaryDir &temp, const QString &out)
 {
     const QString project = temp.filePath(QStringLiteral("catalogue.wss"));
@@ -168,7 +169,8 @@ QString ExportSite(TXMLWebSite &site, const QTemporaryDir &temp, const QString &
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QUILLMARK_HOME", temp.filePath("home"));
     cli.setProcessEnvironment(env);
-    cli.start(QStringLiteral(QUILL_BINARY_DIR "/quillmark-cli"), {"export", project, out});
+    cli.start(QStringLiteral(QUILL_BINARY_DIR "/quillmark-cli"),
+              {"export", project, out, "--output", "classic"});
     if (!cli.waitForFinished(300000))
         return QStringLiteral("export did not end");
     return cli.exitCode() == 0 ? QString() : QString::fromLocal8Bit(cli.readAllStandardError());

@@ -81,7 +81,9 @@ private slots:
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("QUILLMARK_HOME", temp.filePath("home"));
             cli.setProcessEnvironment(env);
-            cli.start(QStringLiteral(QUILL_BINARY_DIR "/quillmark-cli"), {"export", path, out});
+            // As Classic HTML: the probe reads the elements' boxes of its markup.
+            cli.start(QStringLiteral(QUILL_BINARY_DIR "/quillmark-cli"),
+                      {"export", path, out, "--output", "classic"});
             QVERIFY(cli.waitForFinished(300000));
             const QString report = QString::fromLocal8Bit(cli.readAllStandardOutput());
             QVERIFY2(cli.exitCode() == 0, qPrintable(path + cli.readAllStandardError()));

@@ -19,8 +19,6 @@
 
 namespace {
 
-// A site whose page background and element picture have the same file name (different
-// pictures in different folders).
 void WriteBytes(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -29,12 +27,15 @@ void WriteBytes(const QString &path, const QByteArray &bytes)
         file.write(bytes);
 }
 
+// A site whose page background and element picture have the same file name (different
+// pictures in different folders). Classic HTML, whose markup the tests read.
 std::unique_ptr<TXMLWebSite> SameNamesSite(const QTemporaryDir &dir)
 {
     WriteBytes(dir.filePath("a/x.gif"), "GIF89a background");
     WriteBytes(dir.filePath("b/x.gif"), "GIF89a element picture");
     auto site = std::make_unique<TXMLWebSite>();
     site->NewSite();
+    site->SetClassicOutput(true);
     auto page = site->NewPage();
     page->SetName("index");
     page->SetAttr("bgimage", dir.filePath("a/x.gif"));
@@ -47,11 +48,12 @@ std::unique_ptr<TXMLWebSite> SameNamesSite(const QTemporaryDir &dir)
     return site;
 }
 
-// A site of one page showing the picture `path` (none when empty).
+// A site of one page showing the picture `path` (none when empty), in Classic HTML.
 std::unique_ptr<TXMLWebSite> PictureSite(const QString &path)
 {
     auto site = std::make_unique<TXMLWebSite>();
     site->NewSite();
+    site->SetClassicOutput(true);
     auto page = site->NewPage();
     page->SetName("index");
     if (!path.isEmpty()) {
@@ -125,6 +127,46 @@ private slots:
         QCOMPARE(ReadTestFile(dir.filePath("out/images/x1.gif")), QByteArray("GIF89a background"));
         QVERIFY2(backup.contains("src=\"WSB://images\\x.gif\""), backup.constData());
         QVERIFY2(backup.contains("bgimage=\"WSB://images\\x1.gif\""), backup.constData());
+    }
+
+    // The pages follow the site's own choice of output, as the editor's Publish does, unless
+    // the caller overrides it (the command line's --output).
+    void pagesFollowTheSitesOutput_data()
+    {
+        QTest::addColumn<QString>("site"); // the site's output attribute; "-" none
+        QTest::addColumn<int>("override");
+        QTest::addColumn<QByteArray>("doctype");
+        const QByteArray classic
+            = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">";
+        const QByteArray standards = "<!DOCTYPE html>";
+        const int site = int(TPageOutput::Site);
+        QTest::newRow("older site") << "-" << site << standards;
+        QTest::newRow("classic site") << "classic" << site << classic;
+        QTest::newRow("standards site") << "standards" << site << standards;
+        QTest::newRow("classic site, standards asked")
+            << "classic" << int(TPageOutput::Standards) << standards;
+        QTest::newRow("standards site, classic asked")
+            << "standards" << int(TPageOutput::Classic) << classic;
+    }
+    void pagesFollowTheSitesOutput()
+    {
+        QFETCH(QString, site);
+        QFETCH(int, override);
+        QTemporaryDir dir;
+        auto web = PictureSite({});
+        web->Root().remove_attribute("output");
+        if (site != "-")
+            web->SetAttr("output", site);
+        TSitePublishSource source(*web);
+        source.output = TPageOutput(override);
+        for (const bool allPages : {true, false}) {
+            const QString folder = dir.filePath(allPages ? "all" : "one");
+            QVERIFY(QDir().mkpath(folder));
+            source.writePages(folder, allPages, "images", "files");
+            QFile page(folder + "/index.html");
+            QVERIFY(page.open(QIODevice::ReadOnly));
+            QTEST(page.readLine().trimmed(), "doctype");
+        }
     }
 
     // Subfolder names typed in the dialog are one folder inside the publish folder.

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 namespace {
@@ -217,6 +218,48 @@ private slots:
             site.Pages(1)->AddComponent(std::move(c));
         }
         QCOMPARE(names.size(), 50);
+    }
+
+    // The site's page output: Classic HTML only when it says so; anything else, and nothing,
+    // is the standards output. Setting it writes one of the two words.
+    void outputChoice_data()
+    {
+        QTest::addColumn<QByteArray>("site");
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<bool>("classic");
+        QTest::newRow("older project") << QByteArray("<site><css/></site>") << false << false;
+        QTest::newRow("empty") << QByteArray("<site output=\"\"><css/></site>") << false << false;
+        QTest::newRow("classic") << QByteArray("<site output=\"classic\"><css/></site>") << true
+                                 << true;
+        QTest::newRow("classic as typed")
+            << QByteArray("<site output=\" Classic\"><css/></site>") << true << true;
+        QTest::newRow("standards")
+            << QByteArray("<site output=\"standards\"><css/></site>") << true << false;
+        QTest::newRow("unknown word")
+            << QByteArray("<site output=\"xhtml\"><css/></site>") << true << false;
+    }
+    void outputChoice()
+    {
+        QFETCH(QByteArray, site);
+        const QString path = QDir::temp().filePath(
+            QStringLiteral("output-%1.wss").arg(QCoreApplication::applicationPid()));
+        WriteFile(path, site);
+        TXMLWebSite web;
+        QCOMPARE(web.LoadFromFile(path), 1);
+        QFile::remove(path);
+        QTEST(web.OutputChosen(), "chosen");
+        QTEST(web.ClassicOutput(), "classic");
+        for (const bool classic : {true, false}) {
+            web.SetClassicOutput(classic);
+            QCOMPARE(web.GetAttr("output"),
+                     classic ? QStringLiteral("classic") : QStringLiteral("standards"));
+            QVERIFY(web.OutputChosen());
+            QCOMPARE(web.ClassicOutput(), classic);
+        }
+        int outputs = 0;
+        for (const pugi::xml_attribute a : web.Root().attributes())
+            outputs += std::strcmp(a.name(), "output") == 0;
+        QCOMPARE(outputs, 1);
     }
 
     void stacking()
@@ -493,20 +536,23 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content"); // "<dir>" makes a folder, "<none>" nothing
-        QTest::addColumn<int>("result");         // 0: fails with the message
-        QTest::addColumn<QString>("message");    // when not the invalid-file message
+        QTest::addColumn<int>("result"); // 0: fails with the message
+        QTest::addColumn<QString>("message"); // when not the invalid-file message
         QTest::newRow("not xml") << "a.wss" << QByteArray("this is not xml") << 0 << QString();
         QTest::newRow("empty") << "b.wss" << QByteArray() << 0 << QString();
-        QTest::newRow("wrong root") << "c.wss" << QByteArray("<html><page/></html>") << 0 << QString();
-        QTest::newRow("first version in wss") << "d.wss" << QByteArray("<document/>") << 0 << QString();
-        QTest::newRow("first version") << "e.QRX" << QByteArray("<document><body/></document>")
-                                       << 2 << QString();
+        QTest::newRow("wrong root")
+            << "c.wss" << QByteArray("<html><page/></html>") << 0 << QString();
+        QTest::newRow("first version in wss")
+            << "d.wss" << QByteArray("<document/>") << 0 << QString();
+        QTest::newRow("first version")
+            << "e.QRX" << QByteArray("<document><body/></document>") << 2 << QString();
         QTest::newRow("truncated") << "f.wss" << QByteArray(kFixture).left(200) << 0 << QString();
         QTest::newRow("missing") << "g.wss" << QByteArray("<none>") << 0
                                  << "Cannot open the project %1: No such file or directory";
         QTest::newRow("folder") << "h.wss" << QByteArray("<dir>") << 0
                                 << "Cannot open the project %1: it is a folder";
-        QTest::newRow("binary") << "i.wss" << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << 0 << QString();
+        QTest::newRow("binary") << "i.wss" << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << 0
+                                << QString();
     }
     void badInput()
     {
@@ -534,7 +580,7 @@ private slots:
             } catch (const EQuillError &e) {
                 QCOMPARE(e.message(), message);
             }
-            QCOMPARE(m_messages, QStringList{message});
+            QCOMPARE(m_messages, QStringList {message});
         }
         QCOMPARE(site.PageCount(), 0);
         QVERIFY(!site.Root());
