@@ -243,6 +243,15 @@ void TestStandards::pages()
         QVERIFY2(text.contains(CssIdSelector(id) + QLatin1String(" \x7b ")), qPrintable(id));
         QVERIFY2(text.contains(QLatin1String("id=\"") + id + QLatin1Char('"')), qPrintable(id));
     }
+    // Every id once in the page.
+    auto tree = ParseHtmlFragment(text.mid(bodyAt));
+    QSet<QString> ids;
+    ForEachElement(*tree, [&ids](THtmlNode &node) {
+        const QString id = node.Attr(QStringLiteral("id"));
+        if (node.HasAttr(QStringLiteral("id")))
+            QVERIFY2(!ids.contains(id), qPrintable("repeated id " + id));
+        ids.insert(id);
+    });
     for (const char *obsolete :
          {"<font", "<center", "<marquee", " bgcolor=", " border=", "<a name=", " classid=",
           " frameborder=", " cellpadding=", "<param"})

@@ -251,6 +251,8 @@ QString TModernizer::TakeId(const QString &wanted)
 void TModernizer::Modernize(THtmlNode &root)
 {
     ForEachElement(root, [this](THtmlNode &node) { Element(node); });
+    // Claims hold for one tree: its nodes go with it, and their addresses are reused.
+    m_claimed.clear();
 }
 
 void TModernizer::AddClassStyle(THtmlNode &node, const QString &declarations)

@@ -30,8 +30,10 @@ public:
 
     // An id that no element of the page has yet, based on wanted; it is taken.
     QString TakeId(const QString &wanted);
-    // The node keeps the id it has (the writer gave it): the modernizer leaves it alone.
+    // The node keeps the id it has (the writer gave it): the next Modernize leaves it alone.
     void Claim(const THtmlNode *node) { m_claimed.insert(node); }
+    // Drops the claims of a tree that is not modernized.
+    void ForgetClaims() { m_claimed.clear(); }
 
 private:
     void Element(THtmlNode &node);

@@ -222,6 +222,7 @@ QString TStandardsWriter::ElementBlock(const TXMLWebComponent &element)
             PlaceBox(*box, id);
             box->Append(THtmlNode::MakeRaw(kLineBreak + code));
             block = SerializeNode(*box) + kLineBreak;
+            m_modernizer.ForgetClaims();
         }
     } else {
         block = StandardsBlock(element, m_exportMode);
