@@ -8,4 +8,3 @@
 // lower case, in the order the elements first appear. Only the first 128 KB of a piece are
 // read.
 QStringList ObsoleteElements(const QString &html);
-
