@@ -1,6 +1,6 @@
 // bench-export: how fast a site is written, against the time the disk needs for the same bytes.
 //
-//   bench-export SITE.wss
+//   bench-export SITE.wss [standards|classic]
 //
 // Exports the site twice into fresh folders, once pages only and once with the listed files
 // copied, then writes the same number of files with the same bytes (the pages' sizes, then the
@@ -40,10 +40,10 @@ QList<qint64> FileSizes(const QString &folder)
 // other work it varies far less than the elapsed time.
 double CpuMilliseconds()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 // Writes files of the given sizes; returns the milliseconds taken.
@@ -69,7 +69,7 @@ double WriteFloor(const QList<qint64> &sizes, double *cpu = nullptr)
 
 long PeakKilobytes()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
@@ -79,8 +79,14 @@ long PeakKilobytes()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (app.arguments().size() != 2) {
-        std::fprintf(stderr, "usage: bench-export SITE.wss\n");
+    const QStringList args = app.arguments();
+    TPageOutput output = TPageOutput::Site;
+    if (args.size() == 3 && args.at(2) == QLatin1String("standards"))
+        output = TPageOutput::Standards;
+    else if (args.size() == 3 && args.at(2) == QLatin1String("classic"))
+        output = TPageOutput::Classic;
+    if (args.size() < 2 || args.size() > 3 || (args.size() == 3 && output == TPageOutput::Site)) {
+        std::fprintf(stderr, "usage: bench-export SITE.wss [standards|classic]\n");
         return 64;
     }
     try {
@@ -94,6 +100,7 @@ int main(int argc, char **argv)
                 site.Pages(i)->SetNotYetShown(false); // pictures are the renderers' benchmark
             TPublishRun run;
             run.settings = TPublishSettings::FromConfig();
+            run.output = output;
             TPublishRunScope scope(run);
             QTemporaryDir out;
             TExportFileList files;
@@ -110,13 +117,14 @@ int main(int argc, char **argv)
                 bytes += size;
             double floorCpu = 0;
             const double floor = WriteFloor(sizes, &floorCpu);
-            std::printf("%-16s %4lld pages %5lld files %7.1f MB  %8.1f ms  %7.1f pages/s  "
-                        "I/O floor %7.1f ms  ratio %4.2f  (processor time %6.1f ms, floor %5.1f ms, "
-                        "ratio %4.2f)  copied %d missing %lld failed %lld\n",
-                        copy ? "pages+copies" : "pages only", qlonglong(report.pages.size()),
-                        qlonglong(sizes.size()), bytes / 1e6, ms, report.pages.size() * 1000.0 / ms,
-                        floor, ms / floor, cpu, floorCpu, cpu / floorCpu, report.copied, qlonglong(report.missing.size()),
-                        qlonglong(report.failed.size()));
+            std::printf(
+                "%-16s %4lld pages %5lld files %7.1f MB  %8.1f ms  %7.1f pages/s  "
+                "I/O floor %7.1f ms  ratio %4.2f  (processor time %6.1f ms, floor %5.1f ms, "
+                "ratio %4.2f)  copied %d missing %lld failed %lld\n",
+                copy ? "pages+copies" : "pages only", qlonglong(report.pages.size()),
+                qlonglong(sizes.size()), bytes / 1e6, ms, report.pages.size() * 1000.0 / ms, floor,
+                ms / floor, cpu, floorCpu, cpu / floorCpu, report.copied,
+                qlonglong(report.missing.size()), qlonglong(report.failed.size()));
         }
         DeleteWorkFolder();
     } catch (const EQuillError &error) {

@@ -58,14 +58,23 @@ window.addEventListener('load', function () {
     result.boxes.push({ id: e.id, left: Math.round(r.left - origin.left + window.scrollX),
       top: Math.round(r.top - origin.top + window.scrollY), width: Math.round(r.width), height: Math.round(r.height) });
   });
-  var links = document.querySelectorAll('a[onmouseover*="MM_swapImage"]');
+  // Classic pages swap through MM_swapImage, standards pages by the class qm-swap (also on focus).
+  var links = Array.prototype.slice.call(document.querySelectorAll('a[onmouseover*="MM_swapImage"]'));
+  document.querySelectorAll('img.qm-swap').forEach(function (img) { links.push(img.closest('a')); });
   for (var i = 0; i < links.length; i++) {
     var img = links[i].querySelector('img'), before = img.getAttribute('src');
     links[i].dispatchEvent(new MouseEvent('mouseover', { bubbles: true }));
     var over = img.getAttribute('src');
     links[i].dispatchEvent(new MouseEvent('mouseout', { bubbles: true }));
-    result.rollovers.push({ name: img.name, swapped: over !== before, restored: img.getAttribute('src') === before,
-      over: over });
+    var restored = img.getAttribute('src') === before;
+    if (img.classList.contains('qm-swap')) {
+      links[i].dispatchEvent(new FocusEvent('focus'));
+      restored = restored && img.getAttribute('src') === over;
+      links[i].dispatchEvent(new FocusEvent('blur'));
+      restored = restored && img.getAttribute('src') === before;
+    }
+    result.rollovers.push({ name: img.name || img.closest('div[id]').id, swapped: over !== before,
+      restored: restored, over: over });
   }
   // Every picture as the browser decoded it, the mouse-over pictures loaded on the side.
   result.images = [];

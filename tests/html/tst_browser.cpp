@@ -79,15 +79,19 @@ private slots:
     {
         QTest::addColumn<QString>("project");
         QTest::addColumn<bool>("viaCli");
-        QTest::newRow("every kind") << QStringLiteral("kinds") << false;
-        QTest::newRow("demo site, command line") << QStringLiteral("demo") << true;
-        QTest::newRow("drawn kinds, command line") << QStringLiteral("drawn") << true;
+        QTest::addColumn<bool>("standards");
+        QTest::newRow("every kind") << QStringLiteral("kinds") << false << false;
+        QTest::newRow("every kind, standards output") << QStringLiteral("kinds") << false << true;
+        // The command line writes what the site chose: these sites take the standards output.
+        QTest::newRow("demo site, command line") << QStringLiteral("demo") << true << true;
+        QTest::newRow("drawn kinds, command line") << QStringLiteral("drawn") << true << true;
     }
 
     void pagesRenderAsPlaced()
     {
         QFETCH(QString, project);
         QFETCH(bool, viaCli);
+        QFETCH(bool, standards);
         QTemporaryDir work, out;
         std::unique_ptr<TXMLWebSite> site;
         if (viaCli) {
@@ -113,6 +117,7 @@ private slots:
             QVERIFY(site);
             TPublishRunScope scope(FixtureRun(site.get(), work.path()));
             CurrentPublishRun().siteStyleText.clear();
+            CurrentPublishRun().output = standards ? TPageOutput::Standards : TPageOutput::Classic;
             TExportFileList files;
             ExportSite(*site, out.path(), "images", files, true, "files");
             QVERIFY(CopyExportFile(DataComponentFolder() + "JavaScripts/ac_activex.js",
@@ -141,7 +146,7 @@ private slots:
             placed.insert(probe, rects);
         }
         const QJsonObject reports = RunProbes(out.path(), probes);
-        int boxes = 0, pictures = 0;
+        int boxes = 0, pictures = 0, swaps = 0;
         QSet<QString> shown;
         for (const QString &file : probes) {
             const QJsonObject found = reports.value(file).toObject();
@@ -164,7 +169,11 @@ private slots:
                                         .arg(rects.value(id).height())));
                 ++boxes;
             }
+            QFile written(out.filePath(file));
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QCOMPARE(written.readLine(64).startsWith("<!DOCTYPE html>"), standards);
             for (const QJsonValue &value : found.value("rollovers").toArray()) {
+                ++swaps;
                 const QJsonObject rollover = value.toObject();
                 QVERIFY2(rollover.value("swapped").toBool() && rollover.value("restored").toBool(),
                          qPrintable(file + ": rollover " + rollover.value("name").toString()));
@@ -198,6 +207,8 @@ private slots:
             }
         }
         QVERIFY(boxes > 0);
+        if (project == QLatin1String("kinds"))
+            QVERIFY(swaps >= 4); // the navigation bar's three buttons and the rollover picture
         if (viaCli) {
             // Every drawn element of the project was shown with its picture.
             for (const QString &id : drawn.keys())
