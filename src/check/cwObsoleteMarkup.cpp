@@ -13,6 +13,11 @@
 
 namespace {
 
+// The parser's time grows with the text times its nesting depth: deeply nested markup from a
+// project someone sent could keep the check busy for minutes. Only this much of each piece is
+// read; what it finds there is what the whole piece holds at that point.
+constexpr qsizetype kMostRead = 128 * 1024;
+
 // One parse of a text as the content of an element of the given kind.
 class TParse
 {
@@ -65,8 +70,7 @@ QString NameOf(GumboTag tag)
     return QString::fromLatin1(gumbo_normalized_tagname(tag));
 }
 
-} // namespace
-
+// The HTML Living Standard's list of obsolete elements.
 const QStringList &ObsoleteElementNames()
 {
     static const QStringList names {
@@ -77,11 +81,13 @@ const QStringList &ObsoleteElementNames()
     return names;
 }
 
+} // namespace
+
 QStringList ObsoleteElements(const QString &html)
 {
     static const QSet<QString> obsolete(ObsoleteElementNames().cbegin(),
                                         ObsoleteElementNames().cend());
-    const QByteArray text = html.toUtf8();
+    const QByteArray text = html.toUtf8().left(kMostRead);
     QList<std::pair<size_t, QString>> found; // where in the text, which element
 
     // The page's content as a browser builds it. A browser rewrites <isindex> into a small

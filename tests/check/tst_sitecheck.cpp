@@ -277,6 +277,9 @@ private slots:
                                       "<bgsound src=\"a.mid\">"
                                    << QStringList {"basefont", "bgsound"};
         QTest::newRow("empty") << "" << QStringList {};
+        // Deep nesting makes the parser slow: what lies beyond the first 128 KB is not read.
+        QTest::newRow("beyond what is read") << "<center>" + QString("<div>").repeated(27000)
+                + "<font>x</font>" << QStringList {"center"};
     }
     void obsoleteElements()
     {
