@@ -159,9 +159,10 @@ const TEntry *FindEntry(const QList<TEntry> &entries, const QString &name)
     return nullptr;
 }
 
-// Exports the site with the command-line program into `out` as Classic HTML; the error text when
-// it failed.
-QString ExportSite(TXMLWebSite &site, const QTemporaryDir &temp, const QString &out)
+// Exports the site with the command-line program into `out` in the given output ("classic" or
+// "standards"); the error text when it failed.
+QString ExportSite(TXMLWebSite &site, const QTemporaryDir &temp, const QString &out,
+                   const QString &output = QStringLiteral("classic"))
 {
     const QString project = temp.filePath(QStringLiteral("catalogue.wss"));
     site.SaveToFile(project);
@@ -170,7 +171,7 @@ QString ExportSite(TXMLWebSite &site, const QTemporaryDir &temp, const QString &
     env.insert("QUILLMARK_HOME", temp.filePath("home"));
     cli.setProcessEnvironment(env);
     cli.start(QStringLiteral(QUILL_BINARY_DIR "/quillmark-cli"),
-              {"export", project, out, "--output", "classic"});
+              {"export", project, out, "--output", output});
     if (!cli.waitForFinished(300000))
         return QStringLiteral("export did not end");
     return cli.exitCode() == 0 ? QString() : QString::fromLocal8Bit(cli.readAllStandardError());
@@ -258,8 +259,16 @@ private slots:
         QCOMPARE(kinds, (QSet<int> {0, 1, 2, 3, 4, 5}));
     }
 
+    void everyEntryRunsInTheBrowser_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::newRow("Classic HTML") << QStringLiteral("classic");
+        QTest::newRow("standards output") << QStringLiteral("standards");
+    }
+
     void everyEntryRunsInTheBrowser()
     {
+        QFETCH(QString, output);
         if (!QFileInfo(kChromium).isExecutable())
             QSKIP("no Chromium at /usr/bin/chromium");
         const QList<TEntry> entries = ReadCatalogue();
@@ -288,8 +297,22 @@ private slots:
             pageOf.insert(PageOutputName(*added), entry.name);
         }
         const QString out = temp.filePath(QStringLiteral("out"));
-        const QString failed = ExportSite(site, temp, out);
+        const QString failed = ExportSite(site, temp, out, output);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        if (output == QLatin1String("standards")) {
+            // Every entry's page is valid HTML5 to the W3C Nu checker.
+            const QString checker
+                = QStringLiteral(QUILL_SOURCE_DIR "/tests/web/node_modules/vnu-jar/build/dist/vnu.jar");
+            QVERIFY2(QFileInfo::exists(checker), "no Nu checker: run scripts/install-deps");
+            QStringList args {QStringLiteral("-jar"), checker, QStringLiteral("--errors-only"),
+                              QStringLiteral("--format"), QStringLiteral("gnu")};
+            for (auto it = pageOf.cbegin(); it != pageOf.cend(); ++it)
+                args.append(out + QLatin1Char('/') + it.key());
+            QProcess nu;
+            nu.start(QStringLiteral("java"), args);
+            QVERIFY(nu.waitForFinished(300000));
+            QVERIFY2(nu.exitCode() == 0, nu.readAllStandardError().constData());
+        }
 
         QStringList probes;
         QHash<QString, QString> entryOf;
