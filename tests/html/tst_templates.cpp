@@ -69,8 +69,16 @@ private slots:
         QVERIFY(categories.size() >= 4);
     }
 
+    void templatesExportAndRender_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::newRow("Classic HTML") << QStringLiteral("classic");
+        QTest::newRow("standards output") << QStringLiteral("standards");
+    }
+
     void templatesExportAndRender()
     {
+        QFETCH(QString, output);
         if (!QFileInfo(kChromium).isExecutable())
             QSKIP("no Chromium at /usr/bin/chromium");
         QTemporaryDir temp;
@@ -81,9 +89,9 @@ private slots:
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("QUILLMARK_HOME", temp.filePath("home"));
             cli.setProcessEnvironment(env);
-            // As Classic HTML: the probe reads the elements' boxes of its markup.
+            // The probe finds each element's box by its id in either output.
             cli.start(QStringLiteral(QUILL_BINARY_DIR "/quillmark-cli"),
-                      {"export", path, out, "--output", "classic"});
+                      {"export", path, out, "--output", output});
             QVERIFY(cli.waitForFinished(300000));
             const QString report = QString::fromLocal8Bit(cli.readAllStandardOutput());
             QVERIFY2(cli.exitCode() == 0, qPrintable(path + cli.readAllStandardError()));
