@@ -292,6 +292,16 @@ QString THtmlNode::TextContent() const
     return all;
 }
 
+QString EscapeMarkup(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    out.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    out.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    out.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    return out;
+}
+
 bool IsVoidElement(const QString &tag)
 {
     static const QSet<QString> voids

@@ -54,6 +54,9 @@ std::unique_ptr<THtmlNode> ParseHtmlFragment(const QString &html);
 QString SerializeChildren(const THtmlNode &node);
 QString SerializeNode(const THtmlNode &node);
 
+// Text for a double-quoted attribute value or element text: & " < > escaped.
+QString EscapeMarkup(const QString &text);
+
 // Whether the name is one of HTML's void elements (br, img, input ...).
 bool IsVoidElement(const QString &tag);
 

@@ -484,12 +484,10 @@ void TModernizer::Element(THtmlNode &node)
         const QString scrolling = node.TakeAttr(QStringLiteral("scrolling")).trimmed().toLower();
         if (scrolling == QLatin1String("no"))
             css += QLatin1String("overflow:hidden;");
-        for (const char *name : {"marginwidth", "marginheight", "allowtransparency", "longdesc",
-                                 "hspace", "vspace", "name"}) {
-            if (QLatin1String(name) == QLatin1String("name"))
-                continue; // a frame's name is the target of links
+        // A frame's name stays: it is the target of links.
+        for (const char *name :
+             {"marginwidth", "marginheight", "allowtransparency", "longdesc", "hspace", "vspace"})
             node.TakeAttr(QString::fromLatin1(name));
-        }
         for (const char *name : {"width", "height"}) {
             const QString key = QString::fromLatin1(name);
             const QString value = node.Attr(key).trimmed();

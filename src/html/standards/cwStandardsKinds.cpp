@@ -1,5 +1,6 @@
 #include "cwStandardsKinds.h"
 
+#include "cwHtmlTree.h"
 #include "cwMarkupKinds.h"
 #include "cwMarkupShared.h"
 #include "dwNumberedAttrs.h"
@@ -11,18 +12,9 @@
 
 namespace {
 
-QString Escaped(const QString &value)
-{
-    QString text = value;
-    text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    text.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    return text;
-}
-
 QString Pair(const char *name, const QString &value)
 {
-    return QLatin1Char(' ') + QLatin1String(name) + QLatin1String("=\"") + Escaped(value)
+    return QLatin1Char(' ') + QLatin1String(name) + QLatin1String("=\"") + EscapeMarkup(value)
         + QLatin1Char('"');
 }
 
@@ -206,7 +198,7 @@ QString Media(const TXMLWebComponent &element, bool exportMode)
                 && name != QLatin1String("hidden") && name != QLatin1String("width")
                 && name != QLatin1String("height") && name != QLatin1String("name"))
                 block += QLatin1Char(' ') + name + QLatin1String("=\"")
-                    + Escaped(line.section(QLatin1Char('='), 1)) + QLatin1Char('"');
+                    + EscapeMarkup(line.section(QLatin1Char('='), 1)) + QLatin1Char('"');
         }
         block += QLatin1Char('>') + kLineBreak;
     } else {

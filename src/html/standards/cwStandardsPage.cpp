@@ -86,20 +86,10 @@ QString PageLanguage()
     return cut > 0 ? name.left(cut) : name;
 }
 
-QString Escaped(const QString &value)
-{
-    QString text = value;
-    text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    text.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    return text;
-}
-
 QString MetaName(const QString &name, const QString &content)
 {
-    return QLatin1String("<meta name=\"") + name + QLatin1String("\" content=\"") + Escaped(content)
-        + QLatin1String("\">") + kLineBreak;
+    return QLatin1String("<meta name=\"") + name + QLatin1String("\" content=\"")
+        + EscapeMarkup(content) + QLatin1String("\">") + kLineBreak;
 }
 
 class TStandardsWriter
@@ -298,14 +288,14 @@ QString TStandardsWriter::Head(const TPageScan &scan, const QString &styleBlock)
 {
     const TPublishRun &run = CurrentPublishRun();
     QString head = QLatin1String("<!DOCTYPE html>") + kLineBreak + QLatin1String("<html lang=\"")
-        + Escaped(PageLanguage()) + QLatin1String("\">") + kLineBreak + QLatin1String("<head>")
+        + EscapeMarkup(PageLanguage()) + QLatin1String("\">") + kLineBreak + QLatin1String("<head>")
         + kLineBreak + QLatin1String("<meta charset=\"utf-8\">") + kLineBreak;
     QString title = m_page.GetAttr("title").trimmed();
     if (title.isEmpty())
         title = m_page.Name().trimmed();
     if (title.isEmpty())
         title = QStringLiteral("Page");
-    head += QLatin1String("<title>") + Escaped(title) + QLatin1String("</title>") + kLineBreak;
+    head += QLatin1String("<title>") + EscapeMarkup(title) + QLatin1String("</title>") + kLineBreak;
     for (const char *name : {"author", "description", "keywords"}) {
         const QString value = m_page.GetAttr(name);
         if (!value.isEmpty())
